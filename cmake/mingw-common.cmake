@@ -1,0 +1,11 @@
+# The win32 thread model keeps winpthread out of the static link.
+set(CMAKE_C_COMPILER ${NETMEND_TRIPLET}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${NETMEND_TRIPLET}-g++-win32)
+set(CMAKE_RC_COMPILER ${NETMEND_TRIPLET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${NETMEND_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Tests run under Wine, in the prefix that the test presets name.
+find_program(NETMEND_WINE wine REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${NETMEND_WINE})

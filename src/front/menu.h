@@ -1,0 +1,18 @@
+// The banner and the main menu.
+#ifndef NETMEND_FRONT_MENU_H_
+#define NETMEND_FRONT_MENU_H_
+
+// Where the program comes from, as the banner shows it: one line, no blank.
+constexpr char kProjectAddress[] = "https://github.com/netmend/netmend";
+
+// Writes the three banner texts.
+void write_banner();
+
+// Writes the menu and its prompt, reads a choice from 1 to 5, clears the
+// screen and returns the choice.
+int show_main_menu();
+
+// Runs the procedure behind |choice|; choice 5 runs nothing.
+void run_choice(int choice);
+
+#endif  // NETMEND_FRONT_MENU_H_

@@ -1,0 +1,62 @@
+#include "front/prompt.h"
+#include "repair/procedures.h"
+#include "system/command_runner.h"
+#include "system/console.h"
+#include "system/hosts_store.h"
+
+namespace {
+
+// Puts |backup| in place of the hosts file, its protection lifted for the
+// move and set again after it. Writes |restored| once the backup is in
+// place, |failed| when it is not; |missing| when there is no such backup.
+void restore(const HostsPaths& paths, const std::string& backup,
+             const char* restored, const char* failed, const char* missing) {
+  if (!file_exists(backup)) {
+    console_write(missing);
+    return;
+  }
+  run_command("attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts");
+  const bool moved = restore_from_backup(paths, backup);
+  run_command("attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts");
+  console_write(moved ? restored : failed);
+}
+
+}  // namespace
+
+void restore_hosts() {
+  const HostsPaths paths = hosts_paths();
+  console_write(
+      "The original Hosts file is the back up from\n"
+      "the first time the hosts file and Winsock\n"
+      "were reset.\n\n");
+  console_write(
+      "The last hosts file is the backup from\n"
+      "the last time the hosts file and Winsock\n"
+      "were reset.\n\n");
+  console_write(
+      "If you are experiencing difficulties restore\n"
+      "the last hosts file first and if that does\n"
+      "not work then restore the original Hosts file.\n\n");
+  console_write(
+      "If your hosts file was infected by malicious\n"
+      "software restoring it will be hazardous.\n\n");
+  console_write(
+      "\t1. Restore original hosts file\n"
+      "\t2. Restore last hosts file\n"
+      "\t3. Quit\n\n");
+  console_write("Type the number then press [Enter] to choose: ");
+  switch (read_choice(3, true)) {
+    case 1:
+      restore(paths, paths.original_backup, "Original hosts file restored.",
+              "Original hosts file could not be restored.",
+              "No original hosts file found.");
+      break;
+    case 2:
+      restore(paths, paths.last_backup, "Last hosts file restored.",
+              "Last hosts file could not be restored.",
+              "No last hosts file found.");
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,105 @@
+#include "system/command_runner.h"
+
+#include <windows.h>
+
+#include "system/console.h"
+#include "system/environment.h"
+#include "system/input.h"
+
+namespace {
+
+bool is_file(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string full_path(const std::string& path) {
+  std::string full(MAX_PATH, '\0');
+  DWORD size = GetFullPathNameA(path.c_str(), DWORD(full.size()), &full[0],
+                                nullptr);
+  if (size >= full.size()) {
+    full.resize(size);
+    size = GetFullPathNameA(path.c_str(), size, &full[0], nullptr);
+  }
+  if (size == 0 || size >= full.size())
+    return path;
+  full.resize(size);
+  return full;
+}
+
+// The 8.3 form keeps the command line free of blanks before "/c"; where
+// the volume keeps no short names, the long path is all there is.
+std::string short_path(const std::string& path) {
+  DWORD size = GetShortPathNameA(path.c_str(), nullptr, 0);
+  if (size == 0)
+    return path;
+  std::string short_form(size, '\0');
+  size = GetShortPathNameA(path.c_str(), &short_form[0], size);
+  if (size == 0 || size >= short_form.size())
+    return path;
+  short_form.resize(size);
+  return short_form;
+}
+
+// COMSPEC when it is set, even if it names nothing (a broken COMSPEC is
+// not silently replaced); else the first CMD.EXE in the PATH directories.
+// Never the current directory or this program's own: the system's search
+// would look there first.
+std::string find_interpreter() {
+  std::string comspec = environment_value("COMSPEC");
+  if (!comspec.empty()) {
+    std::string path = full_path(comspec);
+    return is_file(path) ? path : std::string();
+  }
+  const std::string dirs = environment_value("PATH");
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(';', start);
+    if (end == std::string::npos)
+      end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    start = end + 1;
+    if (dir.size() >= 2 && dir.front() == '"' && dir.back() == '"')
+      dir = dir.substr(1, dir.size() - 2);
+    if (dir.empty())
+      continue;
+    if (dir.back() != '\\' && dir.back() != '/')
+      dir += '\\';
+    std::string candidate = dir + "CMD.EXE";
+    if (is_file(candidate))
+      return full_path(candidate);
+  }
+  return std::string();
+}
+
+}  // namespace
+
+int run_command(const std::string& line) {
+  const std::string interpreter = find_interpreter();
+  if (interpreter.empty())
+    return -1;
+
+  console_flush();
+  input_drop_typed_line();
+
+  std::string command_line = short_path(interpreter) + " /c " + line;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process = {};
+  // The full path as the application name: an unquoted path with blanks in
+  // the command line alone could be taken for some other program.
+  if (!CreateProcessA(interpreter.c_str(), &command_line[0], nullptr, nullptr,
+                      TRUE, 0, nullptr, nullptr, &startup, &process))
+    return -1;
+  CloseHandle(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = DWORD(-1);
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hProcess);
+  return int(status);
+}

@@ -1,0 +1,16 @@
+// Runs command lines through the Windows command interpreter.
+#ifndef NETMEND_SYSTEM_COMMAND_RUNNER_H_
+#define NETMEND_SYSTEM_COMMAND_RUNNER_H_
+
+#include <string>
+
+// Runs |line| as "<interpreter> /c <line>" in this console, with this
+// program's standard handles, environment and current directory, and waits
+// for it to end. The interpreter is the program COMSPEC names, else
+// CMD.EXE from the PATH directories. Pending output is written out and the
+// rest of the last typed line dropped just before the start.
+// Returns the interpreter's exit status, or -1 when there is none to run
+// or it cannot start; nothing is written then.
+int run_command(const std::string& line);
+
+#endif  // NETMEND_SYSTEM_COMMAND_RUNNER_H_

@@ -1,0 +1,20 @@
+// Console text: every message the program writes goes through console_write.
+#ifndef NETMEND_SYSTEM_CONSOLE_H_
+#define NETMEND_SYSTEM_CONSOLE_H_
+
+#include <string>
+#include <string_view>
+
+// The bytes that stand for |text| on the way out: each line end becomes
+// carriage return and line feed, and nothing else changes.
+std::string console_text(std::string_view text);
+
+// Writes |text| to standard output exactly as given, adding nothing.
+// On the console it appears at once; redirected to a file or a pipe it is
+// held until console_flush().
+void console_write(std::string_view text);
+
+// Writes out whatever console_write is holding.
+void console_flush();
+
+#endif  // NETMEND_SYSTEM_CONSOLE_H_

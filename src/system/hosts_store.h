@@ -1,0 +1,35 @@
+// The hosts file and its two backups, in system32\drivers\etc under the
+// Windows directory.
+#ifndef NETMEND_SYSTEM_HOSTS_STORE_H_
+#define NETMEND_SYSTEM_HOSTS_STORE_H_
+
+#include <string>
+
+struct HostsPaths {
+  std::string hosts_file;
+  std::string original_backup;  // hosts as found by the first reset
+  std::string last_backup;      // hosts as found by the latest later reset
+};
+
+// The three paths under the directory named by windir, or under the
+// system's own Windows directory when windir is unset or empty.
+HostsPaths hosts_paths();
+
+// True when |path| can be opened for reading; it is closed again at once.
+bool file_exists(const std::string& path);
+
+// Moves the hosts file to Originalhosts.bak, or to Lasthosts.bak (in place
+// of the old one) once an Originalhosts.bak exists. Returns false when
+// there is no hosts file; true when there is one and its move was tried.
+bool back_up_hosts(const HostsPaths& paths);
+
+// Creates or empties the hosts file and writes the one default line,
+// without a line end. Returns false when the file could not be written.
+bool write_default_hosts(const HostsPaths& paths);
+
+// Deletes the hosts file and renames |backup| (one of the two backups) to
+// it. Returns false when the backup could not be moved into place; it then
+// keeps its name.
+bool restore_from_backup(const HostsPaths& paths, const std::string& backup);
+
+#endif  // NETMEND_SYSTEM_HOSTS_STORE_H_

@@ -1,0 +1,13 @@
+// How the program ends when it ends by itself.
+#ifndef NETMEND_SYSTEM_PROCESS_H_
+#define NETMEND_SYSTEM_PROCESS_H_
+
+// Exit statuses.
+constexpr int kExitDone = 0;         // a menu choice was carried out
+constexpr int kExitOutOfMemory = 1;  // memory could not be obtained
+constexpr int kExitEndOfInput = 2;   // input ended before an answer came
+
+// Writes out pending output and ends the process with |status| at once.
+[[noreturn]] void end_program(int status);
+
+#endif  // NETMEND_SYSTEM_PROCESS_H_

@@ -1,0 +1,187 @@
+#include "harness.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string module_dir() {
+  char path[MAX_PATH];
+  DWORD size = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string dir(path, size);
+  return dir.substr(0, dir.find_last_of('\\'));
+}
+
+HANDLE inheritable(HANDLE h) {
+  SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  return h;
+}
+
+HANDLE open_for(const std::string& path, DWORD access, DWORD creation) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inherit, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::string environment_block(const std::vector<std::string>& environment) {
+  std::string block;
+  for (const std::string& entry : environment)
+    block += entry + '\0';
+  block += '\0';
+  return block;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string make_temp_dir() {
+  static int count = 0;
+  char base[MAX_PATH];
+  GetTempPathA(MAX_PATH, base);
+  for (;;) {
+    std::string dir = std::string(base) + "netmend-test-" +
+                      std::to_string(GetCurrentProcessId()) + "-" +
+                      std::to_string(++count);
+    if (CreateDirectoryA(dir.c_str(), nullptr))
+      return dir;
+  }
+}
+
+std::string read_file(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return "<missing>";
+  std::string bytes;
+  char chunk[4096];
+  DWORD got;
+  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
+    bytes.append(chunk, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written;
+  WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::string test_dir() { return module_dir(); }
+std::string netmend_path() { return test_dir() + "\\netmend.exe"; }
+std::string recorder_path() { return test_dir() + "\\record_cmd.exe"; }
+std::string standins_dir() { return test_dir() + "\\standins"; }
+
+std::string windows_dir() {
+  char dir[MAX_PATH];
+  UINT size = GetWindowsDirectoryA(dir, MAX_PATH);
+  return std::string(dir, size);
+}
+
+std::string short_path(const std::string& path) {
+  char buffer[MAX_PATH];
+  DWORD size = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
+  return size == 0 || size >= MAX_PATH ? path : std::string(buffer, size);
+}
+
+std::vector<std::string> test_environment(const std::string& tool_log) {
+  const std::string windows = windows_dir();
+  std::vector<std::string> environment = {
+      "COMSPEC=" + recorder_path(),
+      "PATH=" + standins_dir() + ";" + windows + "\\system32;" + windows,
+      "windir=" + windows,
+      "SystemRoot=" + windows,
+  };
+  if (!tool_log.empty())
+    environment.push_back("NETMEND_TOOL_LOG=" + tool_log);
+  return environment;
+}
+
+void set_variable(std::vector<std::string>& environment,
+                  const std::string& name, const std::string& value) {
+  const std::string key = upper(name) + "=";
+  environment.erase(
+      std::remove_if(environment.begin(), environment.end(),
+                     [&](const std::string& entry) {
+                       return upper(entry.substr(0, key.size())) == key;
+                     }),
+      environment.end());
+  if (!value.empty())
+    environment.push_back(name + "=" + value);
+}
+
+Outcome run_netmend(const std::string& input, Input from,
+                    const std::vector<std::string>& environment) {
+  const std::string dir = make_temp_dir();
+  const std::string out_path = dir + "\\stdout";
+  HANDLE out = open_for(out_path, GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE err = open_for(dir + "\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
+
+  HANDLE in = INVALID_HANDLE_VALUE;
+  HANDLE feed = INVALID_HANDLE_VALUE;
+  if (from == Input::kFile) {
+    write_file(dir + "\\stdin", input);
+    in = open_for(dir + "\\stdin", GENERIC_READ, OPEN_EXISTING);
+  } else {
+    CreatePipe(&in, &feed, nullptr, 1 << 16);
+    inheritable(in);
+  }
+
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process = {};
+  std::string command_line = "netmend.exe";
+  std::string block = environment_block(environment);
+  Outcome outcome;
+  if (!CreateProcessA(netmend_path().c_str(), &command_line[0], nullptr,
+                      nullptr, TRUE, 0, &block[0], dir.c_str(), &startup,
+                      &process)) {
+    outcome.output = "<could not start netmend.exe>";
+    return outcome;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(in);
+  CloseHandle(out);
+  CloseHandle(err);
+  if (feed != INVALID_HANDLE_VALUE) {
+    DWORD written;
+    WriteFile(feed, input.data(), DWORD(input.size()), &written, nullptr);
+    CloseHandle(feed);
+  }
+  outcome.finished =
+      WaitForSingleObject(process.hProcess, 60 * 1000) == WAIT_OBJECT_0;
+  if (!outcome.finished)
+    TerminateProcess(process.hProcess, 99);
+  GetExitCodeProcess(process.hProcess, &outcome.status);
+  CloseHandle(process.hProcess);
+  outcome.output = read_file(out_path);
+  return outcome;
+}
+
+std::string marker(const std::string& line, const std::string& interpreter) {
+  return "[" + short_path(interpreter) + " /c " + line + "]\r\n";
+}
+
+std::string dos(const std::string& text) {
+  std::string bytes;
+  for (char c : text) {
+    if (c == '\n')
+      bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+}

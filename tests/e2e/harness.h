@@ -1,0 +1,48 @@
+// Starts netmend.exe as a user would, with standard input from a file or a
+// pipe and an environment the test chooses, and collects what it wrote.
+#ifndef NETMEND_TESTS_HARNESS_H_
+#define NETMEND_TESTS_HARNESS_H_
+
+#include <string>
+#include <vector>
+
+enum class Input { kFile, kPipe };
+
+struct Outcome {
+  std::string output;  // the bytes of standard output
+  unsigned long status = 0;
+  bool finished = false;  // false when it had to be stopped
+};
+
+// A fresh, empty directory for one test.
+std::string make_temp_dir();
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+
+std::string test_dir();      // where the test programs lie
+std::string netmend_path();  // the program under test
+std::string recorder_path();
+std::string standins_dir();
+std::string windows_dir();
+std::string short_path(const std::string& path);
+
+// COMSPEC names the recorder; the stand-in tools come first on PATH, then
+// the system's; windir is the Windows directory; the stand-ins log to
+// |tool_log| when it is not empty.
+std::vector<std::string> test_environment(const std::string& tool_log = "");
+
+// Sets or removes (with an empty |value|) |name| in |environment|.
+void set_variable(std::vector<std::string>& environment,
+                  const std::string& name, const std::string& value);
+
+Outcome run_netmend(const std::string& input, Input from,
+                    const std::vector<std::string>& environment);
+
+// What the recorder writes for |line| when it is named as |interpreter|.
+std::string marker(const std::string& line,
+                   const std::string& interpreter = recorder_path());
+
+// |text| with every line end as carriage return and line feed.
+std::string dos(const std::string& text);
+
+#endif  // NETMEND_TESTS_HARNESS_H_

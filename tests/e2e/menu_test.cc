@@ -1,0 +1,112 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "texts.h"
+
+namespace {
+
+TEST(Menu, QuitClearsTheScreenAndEnds) {
+  for (Input from : {Input::kFile, Input::kPipe}) {
+    Outcome run = run_netmend("5\r\n", from, test_environment());
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 0u);
+    EXPECT_EQ(run.output, kStart + marker("cls"));
+  }
+}
+
+TEST(Menu, AnswerOutOfRangeIsAskedForAgainInSilence) {
+  const std::string log = make_temp_dir() + "\\tools.log";
+  Outcome run = run_netmend("7\r\n4\r\n\r\n\r\n", Input::kPipe,
+                            test_environment(log));
+  EXPECT_EQ(run.status, 0u);
+  // Choice 4 begins with its "cls": nothing stands between the answers.
+  ASSERT_GE(run.output.size(), kStart.size());
+  EXPECT_EQ(run.output.substr(0, kStart.size() + marker("cls").size() * 2),
+            kStart + marker("cls") + marker("cls"));
+  EXPECT_EQ(read_file(log), "ipconfig\r\nipconfig\r\n");
+}
+
+TEST(Menu, ThreeDigitsGiveTwelveThenThree) {
+  Outcome run = run_netmend("123\r\n3\r\n", Input::kFile, test_environment());
+  EXPECT_EQ(run.status, 0u);
+  // Choice 3 writes its restore menu right after the menu's "cls".
+  EXPECT_EQ(run.output.substr(0, kStart.size() + marker("cls").size() + 12),
+            kStart + marker("cls") + "The original");
+}
+
+TEST(Menu, EndOfInputEndsWithStatusTwo) {
+  const struct {
+    const char* name;
+    std::string input;
+  } cases[] = {
+      {"empty", ""},
+      {"blank lines", "\r\n  \r\n"},
+      {"only out of range", "9\r\n0\r\n"},
+      {"Ctrl+Z", "\x1a" "5\r\n"},
+      {"letters", "quit\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (Input from : {Input::kFile, Input::kPipe}) {
+      Outcome run = run_netmend(c.input, from, test_environment());
+      EXPECT_EQ(run.status, 2u) << c.name;
+      EXPECT_EQ(run.output, kStart) << c.name;
+    }
+  }
+}
+
+TEST(Runner, WithoutComspecFindsCmdExeOnPath) {
+  const std::string dir = make_temp_dir();
+  const std::string other = make_temp_dir();
+  const std::string cmd = dir + "\\CMD.EXE";
+  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "ComSpec", "");
+  // An empty entry and a directory without CMD.EXE come first.
+  set_variable(environment, "Path",
+               ";" + other + ";" + dir + ";" + windows_dir() + "\\system32");
+  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  EXPECT_EQ(run.status, 0u);
+  EXPECT_EQ(run.output, kStart + marker("cls", cmd));
+}
+
+TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", "");
+  environment.push_back("cOmSpEc=" + recorder_path());
+  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  EXPECT_EQ(run.output, kStart + marker("cls"));
+}
+
+TEST(Runner, MissingComspecRunsNothingAndTheProgramGoesOn) {
+  const std::string log = make_temp_dir() + "\\tools.log";
+  std::vector<std::string> environment = test_environment(log);
+  set_variable(environment, "COMSPEC", make_temp_dir() + "\\missing.exe");
+  Outcome run = run_netmend("4\r\n", Input::kFile, environment);
+  EXPECT_EQ(run.status, 0u);
+  EXPECT_EQ(run.output.substr(0, kStart.size() + 2), kStart + "\r\n");
+  EXPECT_EQ(read_file(log), "<missing>");
+}
+
+TEST(Runner, NoInterpreterAnywhereRunsNothing) {
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", "");
+  set_variable(environment, "PATH", make_temp_dir());
+  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  EXPECT_EQ(run.status, 0u);
+  EXPECT_EQ(run.output, kStart);
+}
+
+TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
+  const std::string dir = make_temp_dir() + "\\with blanks";
+  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+  const std::string cmd = dir + "\\record cmd.exe";
+  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", cmd);
+  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  EXPECT_EQ(run.output, kStart + marker("cls", cmd));
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// A stand-in command interpreter for the tests: it writes its own command
+// line between brackets to standard output, then runs the rest of the line
+// through the system's cmd.exe and returns its exit status.
+#include <windows.h>
+
+#include <string>
+
+int main() {
+  const std::string line = GetCommandLineA();
+  const std::string mark = "[" + line + "]\r\n";
+  DWORD written;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), mark.data(), DWORD(mark.size()),
+            &written, nullptr);
+
+  char system_dir[MAX_PATH];
+  UINT size = GetSystemDirectoryA(system_dir, MAX_PATH);
+  const std::string cmd = std::string(system_dir, size) + "\\cmd.exe";
+  const size_t blank = line.find(' ');
+  std::string command_line =
+      "cmd.exe" + (blank == std::string::npos ? "" : line.substr(blank));
+
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(cmd.c_str(), &command_line[0], nullptr, nullptr, TRUE,
+                      0, nullptr, nullptr, &startup, &process))
+    return 255;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 255;
+  GetExitCodeProcess(process.hProcess, &status);
+  return int(status);
+}

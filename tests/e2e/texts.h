@@ -1,0 +1,32 @@
+// The program's texts as a user sees them, written out here once more so
+// that the tests compare whole outputs byte for byte.
+#ifndef NETMEND_TESTS_TEXTS_H_
+#define NETMEND_TESTS_TEXTS_H_
+
+#include <string>
+
+#include "harness.h"
+
+inline const std::string kBanner = dos(
+    "Ver. 1.5 Designed for Windows XP -=Vornak=-\n"
+    "https://github.com/netmend/netmend\n\n"
+    "If your connection to the Internet has failed then this program\n"
+    "may repair your connection.\n\n"
+    "This program will disconnect then reconnect\n"
+    "your computer to the internet after clearing\n"
+    "and refreshing many of the connection's settings.\n\n");
+
+inline const std::string kMainMenu = dos(
+    "\t1. Continue Resetting Internet\n"
+    "\t2. Reset Hosts file and Winsock (Try if choice 1 fails)\n"
+    "\t3. Undo changes from choice 2\n"
+    "\t4. Trouble shoot your connection (Try if choice 1 and 2 fail)\n"
+    "\t5. Quit\n\n");
+
+inline const std::string kPrompt =
+    "Type the number then press [Enter] to choose: ";
+
+// Everything up to and with the answer taken at the main menu.
+inline const std::string kStart = kBanner + kMainMenu + kPrompt;
+
+#endif  // NETMEND_TESTS_TEXTS_H_

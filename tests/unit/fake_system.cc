@@ -1,0 +1,41 @@
+#include "fake_system.h"
+
+#include "system/console.h"
+#include "system/input.h"
+#include "system/process.h"
+
+namespace {
+
+std::string input_;
+size_t next_ = 0;
+std::string output_;
+
+}  // namespace
+
+void fake_system_reset(const std::string& input) {
+  input_ = input.substr(0, input.find('\x1a'));
+  next_ = 0;
+  output_.clear();
+}
+
+const std::string& fake_output() { return output_; }
+
+std::string fake_unread_input() { return input_.substr(next_); }
+
+int input_peek() {
+  return next_ < input_.size() ? static_cast<unsigned char>(input_[next_])
+                               : kInputEnd;
+}
+
+void input_skip() {
+  if (next_ < input_.size())
+    ++next_;
+}
+
+void input_drop_typed_line() {}
+
+void console_write(std::string_view text) { output_ += console_text(text); }
+
+void console_flush() {}
+
+void end_program(int status) { throw ProgramEnded{status}; }

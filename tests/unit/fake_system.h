@@ -1,0 +1,23 @@
+// Stand-ins for the system services, for tests of the code above them:
+// input comes from a string, output is collected, the program's end is
+// thrown so that a test can see it.
+#ifndef NETMEND_TESTS_FAKE_SYSTEM_H_
+#define NETMEND_TESTS_FAKE_SYSTEM_H_
+
+#include <string>
+
+struct ProgramEnded {
+  int status;
+};
+
+// Starts afresh with |input| as all of standard input. A Ctrl+Z in it ends
+// the input as the console or a file would.
+void fake_system_reset(const std::string& input);
+
+// Everything written so far, in console text.
+const std::string& fake_output();
+
+// What is left unread of the input.
+std::string fake_unread_input();
+
+#endif  // NETMEND_TESTS_FAKE_SYSTEM_H_
