@@ -1,1 +1,304 @@
+// Choices 2 and 3 on the prefix's own hosts file and its two backups. These
+// tests take turns: the directory is the Windows directory's own.
+#include <windows.h>
+
 #include <gtest/gtest.h>
+
+#include "harness.h"
+#include "texts.h"
+
+namespace {
+
+const std::string kDefault = "127.0.0.1       localhost";
+const std::string kAbsent = "<missing>";
+
+const std::string kShutdown =
+    "shutdown -t 10 -r -c \"The system needs to restart to finalize "
+    "changes.\"";
+
+std::string etc_dir() { return windows_dir() + "\\system32\\drivers\\etc"; }
+std::string hosts() { return etc_dir() + "\\hosts"; }
+std::string original() { return etc_dir() + "\\Originalhosts.bak"; }
+std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
+
+// What Wine's attrib writes when there is no hosts file.
+std::string no_hosts_for_attrib() {
+  return hosts() + ": File Not Found\r\n";
+}
+
+bool has_attribute(const std::string& path, DWORD attribute) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute);
+}
+
+void remove_any(const std::string& path) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+  RemoveDirectoryA(path.c_str());
+}
+
+// Lays the three files out as given (kAbsent for none), and puts the
+// prefix's own hosts file back when the test is over.
+class HostsFiles : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { saved_ = new std::string(read_file(hosts())); }
+  static void TearDownTestSuite() {
+    clear();
+    if (*saved_ != kAbsent)
+      write_file(hosts(), *saved_);
+    delete saved_;
+  }
+  void TearDown() override { clear(); }
+
+  static void clear() {
+    for (const std::string& path : {hosts(), original(), last()})
+      remove_any(path);
+    remove_any(windows_dir() + "\\r.log");
+  }
+
+  static void lay_out(const std::string& h, const std::string& o,
+                      const std::string& l) {
+    clear();
+    if (h != kAbsent)
+      write_file(hosts(), h);
+    if (o != kAbsent)
+      write_file(original(), o);
+    if (l != kAbsent)
+      write_file(last(), l);
+  }
+
+  void expect_files(const std::string& h, const std::string& o,
+                    const std::string& l) {
+    EXPECT_EQ(read_file(hosts()), h);
+    EXPECT_EQ(read_file(original()), o);
+    EXPECT_EQ(read_file(last()), l);
+  }
+
+  Outcome run(const std::string& input, Input from = Input::kFile) {
+    return run_netmend(input, from, test_environment(log_));
+  }
+
+  std::string tools_ran() { return read_file(log_); }
+
+  const std::string log_ = make_temp_dir() + "\\tools.log";
+  static std::string* saved_;
+};
+
+std::string* HostsFiles::saved_ = nullptr;
+
+// What choice 2 writes before its restart question is answered.
+std::string reset_output(bool had_hosts, bool backed_up = true) {
+  return kStart + marker("cls") + marker("cls") +
+         dos("\n\t(+) Releasing IP...") + marker("ipconfig /release") +
+         dos("\n\t(+) Clearing the ARP cache") +
+         marker("netsh interface ip delete arpcache") +
+         dos("\n\t(+) Flushing DNS...") + marker("ipconfig /flushdns") +
+         dos("\n\t(+) Resetting Hosts file...\n") + marker(kHostsAttribOff) +
+         (had_hosts ? "" : no_hosts_for_attrib()) +
+         dos("Hosts' file protection disabled.\n") +
+         (had_hosts ? "" : dos("\nNo hosts file? Wow. Creating hosts file.")) +
+         marker(kHostsAttribOn) + dos("Hosts' file protection enabled.\n\n") +
+         dos("\t(+) Resetting Winsock...") + marker("netsh winsock reset") +
+         dos("\t(+) Resetting TCP/IP stack") +
+         marker("netsh int ip reset %SystemRoot%\\r.log") +
+         marker("del /f /q %SystemRoot%\\r.log") + marker("cls") +
+         dos("\n(+) Hosts file and Winsock reset\n\n") +
+         (backed_up ? dos("The hosts file was set to default, but the\n"
+                          "original can be restored through Undo Changes.\n\n")
+                    : dos("The hosts file could not be backed up, so it was\n"
+                          "left as it was.\n\n")) +
+         dos("You must now restart the machine to\n"
+             "complete the reset.\n\n"
+             "\t1. Continue restarting the computer\n"
+             "\t2. Restart later (connection will not function until after "
+             "restart)\n\n") +
+         kPrompt;
+}
+
+const std::string kResetTools = dos(
+    "ipconfig /release\n"
+    "netsh interface ip delete arpcache\n"
+    "ipconfig /flushdns\n"
+    "netsh winsock reset\n"
+    "netsh int ip reset " +
+    windows_dir() + "\\r.log\n");
+
+using Choice2 = HostsFiles;
+
+TEST_F(Choice2, KeepsTwoGenerationsOfBackups) {
+  const struct {
+    const char* name;
+    std::string hosts, original, last;  // before
+    std::string after_original, after_last;
+  } cases[] = {
+      {"first reset", "first", kAbsent, kAbsent, "first", kAbsent},
+      {"second reset", "second", "first", kAbsent, "first", "second"},
+      {"third reset", "third", "first", "second", "first", "third"},
+      {"no hosts file", kAbsent, kAbsent, kAbsent, kAbsent, kAbsent},
+      {"no hosts file, backups kept", kAbsent, "first", "second", "first",
+       "second"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out(c.hosts, c.original, c.last);
+    DeleteFileA(log_.c_str());
+    Outcome outcome = run("2\r\n2\r\n");
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, reset_output(c.hosts != kAbsent));
+    expect_files(kDefault, c.after_original, c.after_last);
+    EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(read_file(windows_dir() + "\\r.log"), kAbsent);
+    EXPECT_EQ(tools_ran(), kResetTools);
+  }
+}
+
+TEST_F(Choice2, HiddenReadOnlyHostsIsBackedUpAndLeftReadOnlyOnly) {
+  lay_out("hidden", kAbsent, kAbsent);
+  SetFileAttributesA(hosts().c_str(),
+                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
+  Outcome outcome = run("2\r\n2\r\n", Input::kPipe);
+  EXPECT_EQ(outcome.output, reset_output(true));
+  expect_files(kDefault, "hidden", kAbsent);
+  EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
+}
+
+TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
+  const struct {
+    const char* input;
+    Input from;
+    const char* written_after;  // retry messages: none, the menu is silent
+    bool restarts;
+  } cases[] = {
+      {"2\r\n2\r\n", Input::kFile, "", false},
+      {"2\r\n1\r\n", Input::kPipe, "", true},
+      {"2\r\n3\r\n1\r\n", Input::kFile, "", true},
+      {"2 1\r\n", Input::kFile, "", true},  // the rest of a line in a file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    lay_out("old", kAbsent, kAbsent);
+    DeleteFileA(log_.c_str());
+    Outcome outcome = run(c.input, c.from);
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, reset_output(true) + c.written_after +
+                                  (c.restarts ? marker(kShutdown) : ""));
+    EXPECT_EQ(tools_ran(),
+              kResetTools + (c.restarts ? dos(kShutdown + "\n") : ""));
+  }
+}
+
+// A read-only Lasthosts.bak cannot be replaced, so the hosts file cannot be
+// moved to it: writing the default over hosts would lose it.
+TEST_F(Choice2, HostsThatCannotBeBackedUpIsLeftAsItWas) {
+  lay_out("current", "first", "second");
+  SetFileAttributesA(last().c_str(), FILE_ATTRIBUTE_READONLY);
+  Outcome outcome = run("2\r\n2\r\n");
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, reset_output(true, false));
+  expect_files("current", "first", "second");
+}
+
+// No path under such a windir can be opened: the program finds no hosts
+// file there, writes none elsewhere, and goes on to its end.
+TEST_F(Choice2, VeryLongWindirRunsToTheEnd) {
+  lay_out(kAbsent, kAbsent, kAbsent);
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "windir", "C:\\" + std::string(400, 'w'));
+  Outcome outcome = run_netmend("2\r\n2\r\n", Input::kFile, environment);
+  EXPECT_TRUE(outcome.finished);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, reset_output(false));
+  expect_files(kAbsent, kAbsent, kAbsent);
+}
+
+const std::string kRestoreMenu =
+    kStart + marker("cls") +
+    dos("The original Hosts file is the back up from\n"
+        "the first time the hosts file and Winsock\n"
+        "were reset.\n\n"
+        "The last hosts file is the backup from\n"
+        "the last time the hosts file and Winsock\n"
+        "were reset.\n\n"
+        "If you are experiencing difficulties restore\n"
+        "the last hosts file first and if that does\n"
+        "not work then restore the original Hosts file.\n\n"
+        "If your hosts file was infected by malicious\n"
+        "software restoring it will be hazardous.\n\n"
+        "\t1. Restore original hosts file\n"
+        "\t2. Restore last hosts file\n"
+        "\t3. Quit\n\n") +
+    kPrompt;
+
+const std::string kRestoreCommands =
+    marker(kHostsAttribOff) + marker(kHostsAttribOn);
+
+using Choice3 = HostsFiles;
+
+TEST_F(Choice3, PutsTheChosenBackupBack) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::string hosts, original, last;  // before
+    std::string written;                // after the restore menu
+    std::string after_hosts, after_original, after_last;
+  } cases[] = {
+      {"original", "3\r\n1\r\n", kDefault, "first", "second",
+       kRestoreCommands + "Original hosts file restored.", "first", kAbsent,
+       "second"},
+      {"last after a rejected answer", "3\r\n5\r\n2\r\n", kDefault, "first",
+       "second",
+       "5 is not valid please try again." + kRestoreCommands +
+           "Last hosts file restored.",
+       "second", "first", kAbsent},
+      {"no hosts file before", "3\r\n1\r\n", kAbsent, "first", kAbsent,
+       marker(kHostsAttribOff) + no_hosts_for_attrib() +
+           marker(kHostsAttribOn) + "Original hosts file restored.",
+       "first", kAbsent, kAbsent},
+      {"original missing", "3\r\n1\r\n", kDefault, kAbsent, "second",
+       "No original hosts file found.", kDefault, kAbsent, "second"},
+      {"last missing", "3\r\n2\r\n", kDefault, "first", kAbsent,
+       "No last hosts file found.", kDefault, "first", kAbsent},
+      {"quit", "3\r\n3\r\n", kDefault, "first", "second", "", kDefault,
+       "first", "second"},
+      {"letters, then quit", "3\r\nno\r\n3\r\n", kDefault, "first", "second",
+       "0 is not valid please try again.", kDefault, "first", "second"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out(c.hosts, c.original, c.last);
+    Outcome outcome = run(c.input);
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, kRestoreMenu + c.written);
+    expect_files(c.after_hosts, c.after_original, c.after_last);
+    if (c.after_hosts != c.hosts) {
+      EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+      EXPECT_FALSE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
+    }
+  }
+}
+
+TEST_F(Choice3, RestoredOriginalIsBackedUpAgainByTheNextReset) {
+  lay_out(kDefault, "first", kAbsent);
+  run("3\r\n1\r\n");
+  run("2\r\n2\r\n");
+  expect_files(kDefault, "first", kAbsent);
+}
+
+// A folder in the place of hosts: the backup cannot be moved there, and the
+// text says so; the backup keeps its name.
+TEST_F(Choice3, RestoreThatCannotHappenIsNotReportedAsDone) {
+  lay_out(kAbsent, "first", "second");
+  ASSERT_TRUE(CreateDirectoryA(hosts().c_str(), nullptr));
+  Outcome outcome = run("3\r\n1\r\n");
+  EXPECT_EQ(outcome.output, kRestoreMenu + kRestoreCommands +
+                                "Original hosts file could not be restored.");
+  outcome = run("3\r\n2\r\n");
+  EXPECT_EQ(outcome.output, kRestoreMenu + kRestoreCommands +
+                                "Last hosts file could not be restored.");
+  EXPECT_EQ(read_file(original()), "first");
+  EXPECT_EQ(read_file(last()), "second");
+}
+
+}  // namespace

@@ -79,7 +79,7 @@ TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
   EXPECT_EQ(run.output, kStart + marker("cls"));
 }
 
-TEST(Runner, MissingComspecRunsNothingAndTheProgramGoesOn) {
+TEST(Runner, MissingComspecRunsNothing) {
   const std::string log = make_temp_dir() + "\\tools.log";
   std::vector<std::string> environment = test_environment(log);
   set_variable(environment, "COMSPEC", make_temp_dir() + "\\missing.exe");

@@ -29,4 +29,12 @@ inline const std::string kPrompt =
 // Everything up to and with the answer taken at the main menu.
 inline const std::string kStart = kBanner + kMainMenu + kPrompt;
 
+// What Wine's cmd.exe writes for "pause".
+inline const std::string kPauseText = "Press any key to continue... ";
+
+inline const std::string kHostsAttribOff =
+    "attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts";
+inline const std::string kHostsAttribOn =
+    "attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts";
+
 #endif  // NETMEND_TESTS_TEXTS_H_
