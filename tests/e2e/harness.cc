@@ -169,6 +169,7 @@ Outcome run_netmend(const std::string& input, Input from,
   GetExitCodeProcess(process.hProcess, &outcome.status);
   CloseHandle(process.hProcess);
   outcome.output = read_file(out_path);
+  outcome.errors = read_file(dir + "\\stderr");
   return outcome;
 }
 

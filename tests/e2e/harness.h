@@ -10,6 +10,7 @@ enum class Input { kFile, kPipe };
 
 struct Outcome {
   std::string output;  // the bytes of standard output
+  std::string errors;  // and of standard error
   unsigned long status = 0;
   bool finished = false;  // false when it had to be stopped
 };

@@ -148,7 +148,7 @@ TEST_F(Choice2, KeepsTwoGenerationsOfBackups) {
     expect_files(kDefault, c.after_original, c.after_last);
     EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(read_file(windows_dir() + "\\r.log"), kAbsent);
-    EXPECT_EQ(tools_ran(), kResetTools);
+    EXPECT_EQ(tools_ran(), kResetTools) << outcome.errors;
   }
 }
 
@@ -209,7 +209,11 @@ TEST_F(Choice2, VeryLongWindirRunsToTheEnd) {
   Outcome outcome = run_netmend("2\r\n2\r\n", Input::kFile, environment);
   EXPECT_TRUE(outcome.finished);
   EXPECT_EQ(outcome.status, 0u);
-  EXPECT_EQ(outcome.output, reset_output(false));
+  std::string expected = reset_output(false);
+  const std::string protect = marker(kHostsAttribOn);
+  expected.insert(expected.find(protect) + protect.size(),
+                  no_hosts_for_attrib());
+  EXPECT_EQ(outcome.output, expected);
   expect_files(kAbsent, kAbsent, kAbsent);
 }
 

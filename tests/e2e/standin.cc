@@ -27,10 +27,17 @@ std::string arguments() {
   return line;
 }
 
+// The tool before this one may still be letting go of the log; wait for it
+// rather than lose the line.
 void append(const std::string& path, const std::string& text) {
-  HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int tries = 0; tries < 500 && file == INVALID_HANDLE_VALUE; ++tries) {
+    file = CreateFileA(path.c_str(), FILE_APPEND_DATA,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      Sleep(10);
+  }
   DWORD written;
   WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr);
   CloseHandle(file);

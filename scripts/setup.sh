@@ -1,0 +1,56 @@
+# Set-up shared by scripts/run and scripts/test: the packages the build and
+# the tests need, and a private Wine prefix under build/. Sourced, not run.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WINEPREFIX="$root/build/wineprefix"
+export WINEDEBUG=-all
+# No Mono or Gecko: the program and its tests need neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+netmend_packages=(cmake make g++ googletest
+                  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
+                  wine wine64 wine32:i386 ${NETMEND_EXTRA_PACKAGES:-})
+
+missing_packages() {
+  local p
+  for p in "${netmend_packages[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
+      printf '%s\n' "$p"
+  done
+}
+
+install_packages() {
+  local missing
+  missing=$(missing_packages | tr '\n' ' ')
+  [ -z "$missing" ] && return 0
+  local cmd="dpkg --add-architecture i386 && apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "netmend needs packages that are not installed. As root, run:" >&2
+    echo "  sh -c '$cmd'" >&2
+    exit 1
+  fi
+  echo "Installing: $missing"
+  sh -c "$cmd" >"$root/build/apt.log" 2>&1 || {
+    tail -20 "$root/build/apt.log" >&2
+    echo "Package installation failed; see build/apt.log" >&2
+    exit 1
+  }
+}
+
+# A prefix of our own, never the user's ~/.wine; the server stays up while
+# the script runs, so that each program does not start it anew.
+start_wine() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating the Wine prefix in build/wineprefix ..."
+    wineboot -i </dev/null >/dev/null 2>&1 || true
+    wineserver -w
+  fi
+  wineserver -p
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  # Wine's background services start with the first program and keep its
+  # output handles open: let them hold /dev/null, not a test runner's pipe.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+mkdir -p "$root/build"
+install_packages
