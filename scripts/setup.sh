@@ -45,7 +45,7 @@ start_wine() {
     wineboot -i </dev/null >/dev/null 2>&1 || true
     wineserver -w
   fi
-  wineserver -p
+  wineserver -p 2>/dev/null || true  # or one is up already
   trap 'wineserver -k 2>/dev/null || true' EXIT
   # Wine's background services start with the first program and keep its
   # output handles open: let them hold /dev/null, not a test runner's pipe.
