@@ -23,8 +23,7 @@ void reset_hosts_and_winsock() {
   // A hosts file still in place could not be moved to its backup name;
   // writing over it would destroy the only copy.
   const bool backed_up = !had_hosts || !file_exists(paths.hosts_file);
-  if (backed_up)
-    write_default_hosts(paths);
+  const bool written = backed_up && write_default_hosts(paths);
   run_command("attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts");
   console_write("Hosts' file protection enabled.\n\n");
 
@@ -36,14 +35,16 @@ void reset_hosts_and_winsock() {
 
   run_command("cls");
   console_write("\n(+) Hosts file and Winsock reset\n\n");
-  if (backed_up)
-    console_write(
-        "The hosts file was set to default, but the\n"
-        "original can be restored through Undo Changes.\n\n");
-  else
+  if (!backed_up)
     console_write(
         "The hosts file could not be backed up, so it was\n"
         "left as it was.\n\n");
+  else if (!written)
+    console_write("The hosts file could not be set to default.\n\n");
+  else
+    console_write(
+        "The hosts file was set to default, but the\n"
+        "original can be restored through Undo Changes.\n\n");
   console_write(
       "You must now restart the machine to\n"
       "complete the reset.\n\n");

@@ -1,127 +1,7 @@
-// Choices 2 and 3 on the prefix's own hosts file and its two backups. These
-// tests take turns: the directory is the Windows directory's own.
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
-#include "harness.h"
-#include "texts.h"
+// Choices 2 and 3 on the prefix's own hosts file and its two backups.
+#include "hosts_fixture.h"
 
 namespace {
-
-const std::string kDefault = "127.0.0.1       localhost";
-const std::string kAbsent = "<missing>";
-
-const std::string kShutdown =
-    "shutdown -t 10 -r -c \"The system needs to restart to finalize "
-    "changes.\"";
-
-std::string etc_dir() { return windows_dir() + "\\system32\\drivers\\etc"; }
-std::string hosts() { return etc_dir() + "\\hosts"; }
-std::string original() { return etc_dir() + "\\Originalhosts.bak"; }
-std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
-
-// What Wine's attrib writes when there is no hosts file.
-std::string no_hosts_for_attrib() {
-  return hosts() + ": File Not Found\r\n";
-}
-
-bool has_attribute(const std::string& path, DWORD attribute) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute);
-}
-
-void remove_any(const std::string& path) {
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileA(path.c_str());
-  RemoveDirectoryA(path.c_str());
-}
-
-// Lays the three files out as given (kAbsent for none), and puts the
-// prefix's own hosts file back when the test is over.
-class HostsFiles : public testing::Test {
- protected:
-  static void SetUpTestSuite() { saved_ = new std::string(read_file(hosts())); }
-  static void TearDownTestSuite() {
-    clear();
-    if (*saved_ != kAbsent)
-      write_file(hosts(), *saved_);
-    delete saved_;
-  }
-  void TearDown() override { clear(); }
-
-  static void clear() {
-    for (const std::string& path : {hosts(), original(), last()})
-      remove_any(path);
-    remove_any(windows_dir() + "\\r.log");
-  }
-
-  static void lay_out(const std::string& h, const std::string& o,
-                      const std::string& l) {
-    clear();
-    if (h != kAbsent)
-      write_file(hosts(), h);
-    if (o != kAbsent)
-      write_file(original(), o);
-    if (l != kAbsent)
-      write_file(last(), l);
-  }
-
-  void expect_files(const std::string& h, const std::string& o,
-                    const std::string& l) {
-    EXPECT_EQ(read_file(hosts()), h);
-    EXPECT_EQ(read_file(original()), o);
-    EXPECT_EQ(read_file(last()), l);
-  }
-
-  Outcome run(const std::string& input, Input from = Input::kFile) {
-    return run_netmend(input, from, test_environment(log_));
-  }
-
-  std::string tools_ran() { return read_file(log_); }
-
-  const std::string log_ = make_temp_dir() + "\\tools.log";
-  static std::string* saved_;
-};
-
-std::string* HostsFiles::saved_ = nullptr;
-
-// What choice 2 writes before its restart question is answered.
-std::string reset_output(bool had_hosts, bool backed_up = true) {
-  return kStart + marker("cls") + marker("cls") +
-         dos("\n\t(+) Releasing IP...") + marker("ipconfig /release") +
-         dos("\n\t(+) Clearing the ARP cache") +
-         marker("netsh interface ip delete arpcache") +
-         dos("\n\t(+) Flushing DNS...") + marker("ipconfig /flushdns") +
-         dos("\n\t(+) Resetting Hosts file...\n") + marker(kHostsAttribOff) +
-         (had_hosts ? "" : no_hosts_for_attrib()) +
-         dos("Hosts' file protection disabled.\n") +
-         (had_hosts ? "" : dos("\nNo hosts file? Wow. Creating hosts file.")) +
-         marker(kHostsAttribOn) + dos("Hosts' file protection enabled.\n\n") +
-         dos("\t(+) Resetting Winsock...") + marker("netsh winsock reset") +
-         dos("\t(+) Resetting TCP/IP stack") +
-         marker("netsh int ip reset %SystemRoot%\\r.log") +
-         marker("del /f /q %SystemRoot%\\r.log") + marker("cls") +
-         dos("\n(+) Hosts file and Winsock reset\n\n") +
-         (backed_up ? dos("The hosts file was set to default, but the\n"
-                          "original can be restored through Undo Changes.\n\n")
-                    : dos("The hosts file could not be backed up, so it was\n"
-                          "left as it was.\n\n")) +
-         dos("You must now restart the machine to\n"
-             "complete the reset.\n\n"
-             "\t1. Continue restarting the computer\n"
-             "\t2. Restart later (connection will not function until after "
-             "restart)\n\n") +
-         kPrompt;
-}
-
-const std::string kResetTools = dos(
-    "ipconfig /release\n"
-    "netsh interface ip delete arpcache\n"
-    "ipconfig /flushdns\n"
-    "netsh winsock reset\n"
-    "netsh int ip reset " +
-    windows_dir() + "\\r.log\n");
 
 using Choice2 = HostsFiles;
 
@@ -196,7 +76,7 @@ TEST_F(Choice2, HostsThatCannotBeBackedUpIsLeftAsItWas) {
   SetFileAttributesA(last().c_str(), FILE_ATTRIBUTE_READONLY);
   Outcome outcome = run("2\r\n2\r\n");
   EXPECT_EQ(outcome.status, 0u);
-  EXPECT_EQ(outcome.output, reset_output(true, false));
+  EXPECT_EQ(outcome.output, reset_output(true, kNotBackedUp));
   expect_files("current", "first", "second");
 }
 
@@ -209,7 +89,7 @@ TEST_F(Choice2, VeryLongWindirRunsToTheEnd) {
   Outcome outcome = run_netmend("2\r\n2\r\n", Input::kFile, environment);
   EXPECT_TRUE(outcome.finished);
   EXPECT_EQ(outcome.status, 0u);
-  std::string expected = reset_output(false);
+  std::string expected = reset_output(false, kNotWritten);
   const std::string protect = marker(kHostsAttribOn);
   expected.insert(expected.find(protect) + protect.size(),
                   no_hosts_for_attrib());

@@ -8,6 +8,7 @@ namespace {
 
 std::string input_;
 size_t next_ = 0;
+size_t peeks_ = 0;
 std::string output_;
 
 }  // namespace
@@ -15,6 +16,7 @@ std::string output_;
 void fake_system_reset(const std::string& input) {
   input_ = input.substr(0, input.find('\x1a'));
   next_ = 0;
+  peeks_ = 0;
   output_.clear();
 }
 
@@ -22,7 +24,10 @@ const std::string& fake_output() { return output_; }
 
 std::string fake_unread_input() { return input_.substr(next_); }
 
+size_t fake_input_peeks() { return peeks_; }
+
 int input_peek() {
+  ++peeks_;
   return next_ < input_.size() ? static_cast<unsigned char>(input_[next_])
                                : kInputEnd;
 }

@@ -20,4 +20,7 @@ const std::string& fake_output();
 // What is left unread of the input.
 std::string fake_unread_input();
 
+// How often the input was looked at since the last reset.
+size_t fake_input_peeks();
+
 #endif  // NETMEND_TESTS_FAKE_SYSTEM_H_

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# netmend in a real terminal under Wine: tmux types the keys and reads the
+# screen, so that the console side of the program is what is checked.
+# Usage: console_test.sh BUILD_DIR   (the win32 or win64 build directory)
+set -u
+build=$(cd "$1" && pwd)
+: "${WINEPREFIX:?}"
+export TERM=${TERM:-xterm}
+etc="$WINEPREFIX/drive_c/windows/system32/drivers/etc"
+work=$(mktemp -d)
+log="$work/tools.log"
+sock="netmend-console-$$"
+failures=0
+passes=0
+
+tmux_() { tmux -L "$sock" "$@"; }
+
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  for f in hosts Originalhosts.bak Lasthosts.bak; do
+    chmod u+w "$etc/$f" 2>/dev/null
+    rm -rf "${etc:?}/$f"
+  done
+  [ -f "$work/hosts.saved" ] && cp "$work/hosts.saved" "$etc/hosts"
+  rm -rf "$work"
+}
+[ -f "$etc/hosts" ] && cp "$etc/hosts" "$work/hosts.saved"
+trap cleanup EXIT
+
+screen() { tmux_ capture-pane -p -t netmend 2>/dev/null; }
+
+# Waits up to 30 seconds for TEXT to be on the screen.
+wait_for() {
+  local text=$1 i
+  for i in $(seq 300); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+check() {  # NAME COMMAND...
+  local name=$1
+  shift
+  if "$@"; then
+    passes=$((passes + 1))
+    echo "ok: $name"
+  else
+    failures=$((failures + 1))
+    echo "FAILED: $name"
+    echo "--- screen:"
+    screen | sed '/^$/d'
+    echo "--- tools: $( { tr -d '\r' | tr '\n' ';'; } <"$log" 2>/dev/null)"
+  fi
+}
+
+# Starts netmend in a fresh 100x40 terminal, with the stand-in tools first
+# on PATH; the shell in it shows the exit status when the program ends.
+start() {
+  tmux_ kill-server 2>/dev/null
+  rm -f "$log"
+  tmux_ new-session -d -s netmend -x 100 -y 40 \
+    "cd '$build' && WINEPATH='$(winepath -w "$build/standins")' \
+     NETMEND_TOOL_LOG='$(winepath -w "$log")' wine netmend.exe; \
+     echo \"EXIT=\$?\"; sleep 600"
+}
+
+not_on_screen() { ! screen | grep -qF -- "$1"; }
+still_waiting() { sleep 2; not_on_screen "EXIT="; }
+tools_have() { grep -qF -- "$1" "$log" 2>/dev/null; }
+tools_lack() { ! tools_have "$1"; }
+
+# 1. The banner and the menu are on the screen before a key is typed.
+start
+check "menu shows before any key" wait_for "Type the number then press [Enter] to choose:"
+check "banner shows" wait_for "Ver. 1.5 Designed for Windows XP -=Vornak=-"
+
+# 2. "2 1" at the menu: choice 2 runs, and its restart question waits, since
+#    the rest of the typed line was dropped before the first command ran.
+tmux_ send-keys -t netmend "2 1" Enter
+check "choice 2 reaches its restart question" wait_for "2. Restart later"
+check "the restart question waits for a new answer" still_waiting
+check "no restart from the dropped rest of the line" tools_lack "shutdown"
+check "cls cleared the banner" not_on_screen "Ver. 1.5"
+tmux_ send-keys -t netmend "2" Enter
+check "answering 2 ends the program with 0" wait_for "EXIT=0"
+check "no restart after 2" tools_lack "shutdown"
+
+# The same line from a file answers the restart question too.
+rm -f "$log"
+printf '2 1\r\n' >"$work/answers"
+(cd "$build" && WINEPATH="$(winepath -w "$build/standins")" \
+  NETMEND_TOOL_LOG="$(winepath -w "$log")" wine netmend.exe <"$work/answers" >/dev/null 2>&1)
+status=$?
+check "from a file, 2 1 restarts" tools_have "shutdown -t 10 -r -c"
+check "from a file, the program ends with 0" test "$status" -eq 0
+
+# 3. Choice 4: cls clears the screen, pause waits for a key each time.
+start
+wait_for "Type the number then press [Enter] to choose:"
+tmux_ send-keys -t netmend "4" Enter
+check "pause shows its prompt" wait_for "Press any key to continue"
+check "cls cleared the menu" not_on_screen "5. Quit"
+check "pause waits for a key" still_waiting
+check "the advice waits behind the first pause" not_on_screen "Read all instructions"
+tmux_ send-keys -t netmend " "
+check "after a key the advice shows" wait_for "Read all instructions before taking action."
+check "the second pause waits" still_waiting
+tmux_ send-keys -t netmend " "
+check "the last key ends the program with 0" wait_for "EXIT=0"
+
+# 4. Quit ends at once, with status 0, when the question is answered.
+start
+wait_for "Type the number then press [Enter] to choose:"
+tmux_ send-keys -t netmend "9" Enter
+check "an answer out of range is asked for again" still_waiting
+tmux_ send-keys -t netmend "5" Enter
+check "quit ends the program with 0" wait_for "EXIT=0"
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,138 @@
+// The prefix's own hosts file and its two backups, laid out for a test and
+// put back as they were afterwards. Tests that use them take turns: the
+// directory is the Windows directory's own.
+#ifndef NETMEND_TESTS_HOSTS_FIXTURE_H_
+#define NETMEND_TESTS_HOSTS_FIXTURE_H_
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.h"
+#include "texts.h"
+
+
+inline const std::string kDefault = "127.0.0.1       localhost";
+inline const std::string kAbsent = "<missing>";
+
+inline const std::string kShutdown =
+    "shutdown -t 10 -r -c \"The system needs to restart to finalize "
+    "changes.\"";
+
+inline std::string etc_dir() { return windows_dir() + "\\system32\\drivers\\etc"; }
+inline std::string hosts() { return etc_dir() + "\\hosts"; }
+inline std::string original() { return etc_dir() + "\\Originalhosts.bak"; }
+inline std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
+
+// What Wine's attrib writes when there is no hosts file.
+inline std::string no_hosts_for_attrib() {
+  return hosts() + ": File Not Found\r\n";
+}
+
+inline bool has_attribute(const std::string& path, DWORD attribute) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute);
+}
+
+inline void remove_any(const std::string& path) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+  RemoveDirectoryA(path.c_str());
+}
+
+// Lays the three files out as given (kAbsent for none), and puts the
+// prefix's own hosts file back when the test is over.
+class HostsFiles : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { saved_ = new std::string(read_file(hosts())); }
+  static void TearDownTestSuite() {
+    clear();
+    if (*saved_ != kAbsent)
+      write_file(hosts(), *saved_);
+    delete saved_;
+  }
+  void TearDown() override { clear(); }
+
+  static void clear() {
+    for (const std::string& path : {hosts(), original(), last()})
+      remove_any(path);
+    remove_any(windows_dir() + "\\r.log");
+  }
+
+  static void lay_out(const std::string& h, const std::string& o,
+                      const std::string& l) {
+    clear();
+    if (h != kAbsent)
+      write_file(hosts(), h);
+    if (o != kAbsent)
+      write_file(original(), o);
+    if (l != kAbsent)
+      write_file(last(), l);
+  }
+
+  void expect_files(const std::string& h, const std::string& o,
+                    const std::string& l) {
+    EXPECT_EQ(read_file(hosts()), h);
+    EXPECT_EQ(read_file(original()), o);
+    EXPECT_EQ(read_file(last()), l);
+  }
+
+  Outcome run(const std::string& input, Input from = Input::kFile) {
+    return run_netmend(input, from, test_environment(log_));
+  }
+
+  std::string tools_ran() { return read_file(log_); }
+
+  const std::string log_ = make_temp_dir() + "\\tools.log";
+  static inline std::string* saved_ = nullptr;
+};
+
+
+// What choice 2 says of the hosts file at its end.
+inline const std::string kSetToDefault =
+    dos("The hosts file was set to default, but the\n"
+        "original can be restored through Undo Changes.\n\n");
+inline const std::string kNotBackedUp =
+    dos("The hosts file could not be backed up, so it was\n"
+        "left as it was.\n\n");
+inline const std::string kNotWritten =
+    dos("The hosts file could not be set to default.\n\n");
+
+// What choice 2 writes before its restart question is answered, when there
+// was a hosts file or not, ending its report with |outcome|.
+inline std::string reset_output(bool had_hosts,
+                                const std::string& outcome = kSetToDefault) {
+  return kStart + marker("cls") + marker("cls") +
+         dos("\n\t(+) Releasing IP...") + marker("ipconfig /release") +
+         dos("\n\t(+) Clearing the ARP cache") +
+         marker("netsh interface ip delete arpcache") +
+         dos("\n\t(+) Flushing DNS...") + marker("ipconfig /flushdns") +
+         dos("\n\t(+) Resetting Hosts file...\n") + marker(kHostsAttribOff) +
+         (had_hosts ? "" : no_hosts_for_attrib()) +
+         dos("Hosts' file protection disabled.\n") +
+         (had_hosts ? "" : dos("\nNo hosts file? Wow. Creating hosts file.")) +
+         marker(kHostsAttribOn) + dos("Hosts' file protection enabled.\n\n") +
+         dos("\t(+) Resetting Winsock...") + marker("netsh winsock reset") +
+         dos("\t(+) Resetting TCP/IP stack") +
+         marker("netsh int ip reset %SystemRoot%\\r.log") +
+         marker("del /f /q %SystemRoot%\\r.log") + marker("cls") +
+         dos("\n(+) Hosts file and Winsock reset\n\n") + outcome +
+         dos("You must now restart the machine to\n"
+             "complete the reset.\n\n"
+             "\t1. Continue restarting the computer\n"
+             "\t2. Restart later (connection will not function until after "
+             "restart)\n\n") +
+         kPrompt;
+}
+
+inline const std::string kResetTools = dos(
+    "ipconfig /release\n"
+    "netsh interface ip delete arpcache\n"
+    "ipconfig /flushdns\n"
+    "netsh winsock reset\n"
+    "netsh int ip reset " +
+    windows_dir() + "\\r.log\n");
+
+#endif  // NETMEND_TESTS_HOSTS_FIXTURE_H_

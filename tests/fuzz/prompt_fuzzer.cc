@@ -1,0 +1,34 @@
+// Arbitrary bytes as the answers to each of the program's three questions:
+// read_choice must return an answer in range or end the program for the end
+// of input, and look at the input a number of times in proportion to it.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "../unit/fake_system.h"
+#include "front/prompt.h"
+#include "system/process.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  static const struct {
+    int high;
+    bool retry;
+  } questions[] = {{5, false}, {2, false}, {3, true}};
+  for (const auto& q : questions) {
+    fake_system_reset(input);
+    try {
+      const int answer = read_choice(q.high, q.retry);
+      if (answer < 1 || answer > q.high)
+        std::abort();
+    } catch (const ProgramEnded& ended) {
+      if (ended.status != kExitEndOfInput)
+        std::abort();
+    }
+    if (fake_input_peeks() > 4 * size + 8)
+      std::abort();
+    if (!q.retry && !fake_output().empty())
+      std::abort();
+  }
+  return 0;
+}
