@@ -1,0 +1,105 @@
+// The benchmark's launcher, a Windows program. Two modes, each printing
+// "<elapsed microseconds> <peak working set bytes>" on standard error:
+//
+//   launcher run COMSPEC STDIN PROGRAM
+//     starts PROGRAM with COMSPEC set, standard input from the file STDIN and
+//     standard output to NUL, waits for it, and reports its time and peak
+//     memory;
+//   launcher lines COMSPEC STDIN LINES
+//     the least a program can do to run the same commands: "COMSPEC /c LINE"
+//     for each line of the file LINES, one after another, with the same
+//     handles; it reports its own time and peak memory.
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+HANDLE open_inheritable(const char* path, DWORD access, DWORD creation) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  return CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inherit, creation, 0, nullptr);
+}
+
+DWORD start_and_wait(const std::string& application, std::string command_line,
+                     HANDLE in, HANDLE out, HANDLE* process_out) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = out;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(application.c_str(), &command_line[0], nullptr, nullptr,
+                      TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    std::fprintf(stderr, "cannot start %s\n", application.c_str());
+    ExitProcess(3);
+  }
+  CloseHandle(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  if (process_out)
+    *process_out = process.hProcess;
+  else
+    CloseHandle(process.hProcess);
+  return status;
+}
+
+double now_us() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER count;
+  QueryPerformanceCounter(&count);
+  return double(count.QuadPart) * 1e6 / double(frequency.QuadPart);
+}
+
+SIZE_T peak_of(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(process, &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: launcher run|lines COMSPEC STDIN X\n");
+    return 2;
+  }
+  const std::string mode = argv[1];
+  const std::string comspec = argv[2];
+  SetEnvironmentVariableA("COMSPEC", comspec.c_str());
+  HANDLE in = open_inheritable(argv[3], GENERIC_READ, OPEN_EXISTING);
+  HANDLE out = open_inheritable("NUL", GENERIC_WRITE, OPEN_EXISTING);
+
+  const double start = now_us();
+  SIZE_T peak = 0;
+  if (mode == "run") {
+    HANDLE process;
+    start_and_wait(argv[4], "program", in, out, &process);
+    peak = peak_of(process);
+    CloseHandle(process);
+  } else {
+    std::ifstream lines(argv[4]);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      start_and_wait(comspec, comspec + " /c " + line, in, out, nullptr);
+    }
+    peak = peak_of(GetCurrentProcess());
+  }
+  const double elapsed = now_us() - start;
+  std::fprintf(stderr, "%.0f %lu\n", elapsed, (unsigned long)peak);
+  return 0;
+}
