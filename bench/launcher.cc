@@ -1,10 +1,12 @@
-// The benchmark's launcher, a Windows program. Two modes, each printing
-// "<elapsed microseconds> <peak working set bytes>" on standard error:
+// The benchmark's launcher, a Windows program. Each mode prints "<elapsed
+// microseconds> <peak working set bytes>" on standard error:
 //
 //   launcher run COMSPEC STDIN PROGRAM
 //     starts PROGRAM with COMSPEC set, standard input from the file STDIN and
-//     standard output to NUL, waits for it, and reports its time and peak
-//     memory;
+//     standard output to NUL, waits for it, and reports its time (the peak
+//     is 0: see run-memory);
+//   launcher run-memory COMSPEC STDIN PROGRAM
+//     the same, reporting PROGRAM's peak working set;
 //   launcher lines COMSPEC STDIN LINES
 //     the least a program can do to run the same commands: "COMSPEC /c LINE"
 //     for each line of the file LINES, one after another, with the same
@@ -26,8 +28,16 @@ HANDLE open_inheritable(const char* path, DWORD access, DWORD creation) {
                      &inherit, creation, 0, nullptr);
 }
 
+SIZE_T peak_of(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(process, &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+
+// Runs a program to its end; with |peak|, samples its peak working set.
 DWORD start_and_wait(const std::string& application, std::string command_line,
-                     HANDLE in, HANDLE out, HANDLE* process_out) {
+                     HANDLE in, HANDLE out, SIZE_T* peak) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -41,13 +51,17 @@ DWORD start_and_wait(const std::string& application, std::string command_line,
     ExitProcess(3);
   }
   CloseHandle(process.hThread);
-  WaitForSingleObject(process.hProcess, INFINITE);
+  // Wine keeps no counters for a process that has ended: the peak is read
+  // while it runs (it only grows).
+  // Sampling asks the Wine server every millisecond, which slows every
+  // process down: timed runs do not sample.
+  if (!peak)
+    WaitForSingleObject(process.hProcess, INFINITE);
+  while (peak && WaitForSingleObject(process.hProcess, 1) == WAIT_TIMEOUT)
+    *peak = peak_of(process.hProcess);
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
-  if (process_out)
-    *process_out = process.hProcess;
-  else
-    CloseHandle(process.hProcess);
+  CloseHandle(process.hProcess);
   return status;
 }
 
@@ -62,18 +76,11 @@ double now_us() {
   return double(count.QuadPart) * 1e6 / double(frequency.QuadPart);
 }
 
-SIZE_T peak_of(HANDLE process) {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(process, &counters, sizeof counters);
-  return counters.PeakWorkingSetSize;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr, "usage: launcher run|lines COMSPEC STDIN X\n");
+    std::fprintf(stderr, "usage: launcher run|run-memory|lines COMSPEC STDIN X\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -85,10 +92,9 @@ int main(int argc, char** argv) {
   const double start = now_us();
   SIZE_T peak = 0;
   if (mode == "run") {
-    HANDLE process;
-    start_and_wait(argv[4], "program", in, out, &process);
-    peak = peak_of(process);
-    CloseHandle(process);
+    start_and_wait(argv[4], "program", in, out, nullptr);
+  } else if (mode == "run-memory") {
+    start_and_wait(argv[4], "program", in, out, &peak);
   } else {
     std::ifstream lines(argv[4]);
     std::string line;

@@ -65,8 +65,10 @@ class Bench:
         with open(os.path.join(ETC, "hosts"), "wb") as f:
             f.write(self.saved_hosts)
 
-    def launch(self, mode, comspec, stdin, target):
+    def launch(self, mode, comspec, stdin, target, memory=False):
         """One run; returns (seconds, peak bytes)."""
+        if memory and mode == "run":
+            mode = "run-memory"
         self.reset_hosts()
         args = ["wine", os.path.join(BUILD, "bench_launcher.exe"), mode,
                 comspec, self.file("stdin", stdin), target]
@@ -74,6 +76,16 @@ class Bench:
                               stderr=subprocess.PIPE, text=True, check=True)
         micros, peak = done.stderr.split()[-2:]
         return int(micros) / 1e6, int(peak)
+
+
+def measure(ours, baseline, repeats, memory):
+    """Medians of (ours, baseline), run in alternation."""
+    values = ([], [])
+    for i in range(repeats):
+        for which in ((0, 1) if i % 2 == 0 else (1, 0)):
+            seconds, peak = (ours, baseline)[which](memory)
+            values[which].append(peak if memory else seconds)
+    return [statistics.median(v) for v in values]
 
 
 def main():
@@ -84,44 +96,52 @@ def main():
     trivial = winpath(os.path.join(BUILD, "bench_trivial.exe"))
     lines4 = bench.file("lines4", "\r\n".join(CHOICE4_LINES).encode())
     lines2 = bench.file("lines2", "\r\n".join(CHOICE2_LINES).encode())
+    lines5 = bench.file("lines5", b"cls")
+    run = bench.launch
     pairs = [
-        ("overhead, choice 4",
-         lambda: bench.launch("run", CMD, b"4\r\nab", netmend),
-         lambda: bench.launch("lines", CMD, b"ab", lines4), 1.02),
-        ("overhead, choice 2",
-         lambda: bench.launch("run", CMD, b"2\r\n2\r\n", netmend),
-         lambda: bench.launch("lines", CMD, b"", lines2), 1.02),
-        ("start, choice 5",
-         lambda: bench.launch("run", noop, b"5\r\n", netmend),
-         lambda: bench.launch("run", noop, b"", trivial), 1.1),
+        ("overhead, choice 4", 1.02,
+         lambda m: run("run", CMD, b"4\r\nab", netmend, m),
+         lambda m: run("lines", CMD, b"ab", lines4, m)),
+        ("overhead, choice 2", 1.02,
+         lambda m: run("run", CMD, b"2\r\n2\r\n", netmend, m),
+         lambda m: run("lines", CMD, b"", lines2, m)),
+        ("start, choice 5", 1.1,
+         lambda m: run("run", noop, b"5\r\n", netmend, m),
+         lambda m: run("run", noop, b"", trivial, m)),
+        # Choice 5 starts its "cls" as a process of its own: the same trivial
+        # program plus one command started the least costly way.
+        ("start, vs +1 command", 1.1,
+         lambda m: run("run", noop, b"5\r\n", netmend, m),
+         lambda m: tuple(a + b for a, b in zip(
+             run("run", noop, b"", trivial, m),
+             run("lines", noop, b"", lines5) if not m else (0, 0)))),
     ]
     try:
         rows = []
-        for name, ours, baseline, aim in pairs:
-            times = ([], [])
-            peaks = ([], [])
-            for i in range(repeats):
-                order = (0, 1) if i % 2 == 0 else (1, 0)
-                for which in order:
-                    seconds, peak = (ours, baseline)[which]()
-                    times[which].append(seconds)
-                    peaks[which].append(peak)
-            t = [statistics.median(x) for x in times]
-            m = [statistics.median(x) for x in peaks]
-            rows.append((name, t[0], t[1], t[0] / t[1], aim,
-                         m[0], m[1], m[0] / m[1]))
+        for name, aim, ours, baseline in pairs:
+            t = measure(ours, baseline, repeats, memory=False)
+            m = measure(ours, baseline, repeats, memory=True)
+            rows.append((name, aim, t, m))
     finally:
         bench.reset_hosts()
         shutil.rmtree(bench.work, ignore_errors=True)
 
-    print(f"netmend benchmark under Wine, {repeats} alternating runs each, "
-          "medians")
+    print(f"netmend benchmark under Wine: {repeats} alternating runs of each, "
+          "medians; peak working set in KiB (aim 1.10)")
     print()
-    print(f"{'':20} {'netmend s':>10} {'baseline s':>10} {'ratio':>7} "
-          f"{'aim':>5}   {'netmend KiB':>11} {'base KiB':>9} {'ratio':>6}")
-    for name, a, b, r, aim, ma, mb, mr in rows:
-        print(f"{name:20} {a:10.4f} {b:10.4f} {r:7.3f} {aim:5.2f}   "
-              f"{ma / 1024:11.0f} {mb / 1024:9.0f} {mr:6.3f}")
+    print(f"{'':22}{'netmend s':>10}{'baseline s':>11}{'ratio':>7}{'aim':>6}"
+          f"{'netmend KiB':>13}{'base KiB':>10}{'ratio':>7}")
+    for name, aim, t, m in rows:
+        print(f"{name:22}{t[0]:10.4f}{t[1]:11.4f}{t[0] / t[1]:7.3f}{aim:6.2f}"
+              f"{m[0] / 1024:13.0f}{m[1] / 1024:10.0f}{m[0] / m[1]:7.3f}")
+    # The minimal launcher is running already when its clock starts, while
+    # netmend's time holds the start of its own process: take the trivial
+    # program's start off to see what is left.
+    start_alone = rows[2][2][1]
+    print()
+    for name, aim, t, m in rows[:2]:
+        print(f"{name}, less one process start ({start_alone:.4f} s): "
+              f"ratio {(t[0] - start_alone) / t[1]:.3f}")
     size = os.path.getsize(os.path.join(BUILD, "netmend.exe"))
     print()
     print(f"size of build/win32/netmend.exe: {size} bytes "

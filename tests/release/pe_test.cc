@@ -12,13 +12,9 @@
 #include <set>
 #include <string>
 
-namespace {
+#include "harness.h"
 
-std::string netmend_path() {
-  char path[MAX_PATH];
-  std::string dir(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-  return dir.substr(0, dir.find_last_of('\\')) + "\\netmend.exe";
-}
+namespace {
 
 // Functions checked against the Windows XP SP3 documentation (and, for
 // msvcrt.dll, against the exports of XP's own copy). A new import fails the

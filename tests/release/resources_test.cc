@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "harness.h"
 
-std::string netmend_path() {
-  char path[MAX_PATH];
-  std::string dir(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-  return dir.substr(0, dir.find_last_of('\\')) + "\\netmend.exe";
-}
+namespace {
 
 TEST(Resources, ManifestAsksForAnAdministrator) {
   HMODULE module = LoadLibraryExA(netmend_path().c_str(), nullptr,
