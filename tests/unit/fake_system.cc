@@ -1,5 +1,7 @@
 #include "fake_system.h"
 
+#include <cstdlib>
+
 #include "system/console.h"
 #include "system/input.h"
 #include "system/process.h"
@@ -9,11 +11,13 @@ namespace {
 std::string input_;
 size_t next_ = 0;
 size_t peeks_ = 0;
+size_t peek_limit_ = 0;
 std::string output_;
 
 }  // namespace
 
-void fake_system_reset(const std::string& input) {
+void fake_system_reset(const std::string& input, size_t peek_limit) {
+  peek_limit_ = peek_limit;
   input_ = input.substr(0, input.find('\x1a'));
   next_ = 0;
   peeks_ = 0;
@@ -24,10 +28,9 @@ const std::string& fake_output() { return output_; }
 
 std::string fake_unread_input() { return input_.substr(next_); }
 
-size_t fake_input_peeks() { return peeks_; }
-
 int input_peek() {
-  ++peeks_;
+  if (++peeks_ > peek_limit_ && peek_limit_ != 0)
+    std::abort();
   return next_ < input_.size() ? static_cast<unsigned char>(input_[next_])
                                : kInputEnd;
 }

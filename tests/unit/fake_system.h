@@ -11,16 +11,15 @@ struct ProgramEnded {
 };
 
 // Starts afresh with |input| as all of standard input. A Ctrl+Z in it ends
-// the input as the console or a file would.
-void fake_system_reset(const std::string& input);
+// the input as the console or a file would. With a |peek_limit|, looking at
+// the input more often than that aborts: a reader that spins is caught at
+// once.
+void fake_system_reset(const std::string& input, size_t peek_limit = 0);
 
 // Everything written so far, in console text.
 const std::string& fake_output();
 
 // What is left unread of the input.
 std::string fake_unread_input();
-
-// How often the input was looked at since the last reset.
-size_t fake_input_peeks();
 
 #endif  // NETMEND_TESTS_FAKE_SYSTEM_H_
