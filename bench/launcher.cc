@@ -1,11 +1,11 @@
 // The benchmark's launcher, a Windows program. Each mode prints "<elapsed
 // microseconds> <peak working set bytes>" on standard error:
 //
-//   launcher run COMSPEC STDIN PROGRAM
+//   launcher run COMSPEC STDIN PROGRAM [ARGUMENT...]
 //     starts PROGRAM with COMSPEC set, standard input from the file STDIN and
 //     standard output to NUL, waits for it, and reports its time (the peak
 //     is 0: see run-memory);
-//   launcher run-memory COMSPEC STDIN PROGRAM
+//   launcher run-memory COMSPEC STDIN PROGRAM [ARGUMENT...]
 //     the same, reporting PROGRAM's peak working set;
 //   launcher lines COMSPEC STDIN LINES
 //     the least a program can do to run the same commands: "COMSPEC /c LINE"
@@ -52,13 +52,16 @@ DWORD start_and_wait(const std::string& application, std::string command_line,
   }
   CloseHandle(process.hThread);
   // Wine keeps no counters for a process that has ended: the peak is read
-  // while it runs (it only grows).
+  // while it runs.
   // Sampling asks the Wine server every millisecond, which slows every
   // process down: timed runs do not sample.
   if (!peak)
     WaitForSingleObject(process.hProcess, INFINITE);
-  while (peak && WaitForSingleObject(process.hProcess, 1) == WAIT_TIMEOUT)
-    *peak = peak_of(process.hProcess);
+  while (peak && WaitForSingleObject(process.hProcess, 1) == WAIT_TIMEOUT) {
+    const SIZE_T now = peak_of(process.hProcess);  // 0 as the process ends
+    if (now > *peak)
+      *peak = now;
+  }
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
   CloseHandle(process.hProcess);
@@ -79,7 +82,7 @@ double now_us() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
+  if (argc < 5) {
     std::fprintf(stderr, "usage: launcher run|run-memory|lines COMSPEC STDIN X\n");
     return 2;
   }
@@ -91,10 +94,13 @@ int main(int argc, char** argv) {
 
   const double start = now_us();
   SIZE_T peak = 0;
+  std::string command_line = "program";
+  for (int i = 5; i < argc; ++i)
+    command_line += std::string(" ") + argv[i];
   if (mode == "run") {
-    start_and_wait(argv[4], "program", in, out, nullptr);
+    start_and_wait(argv[4], command_line, in, out, nullptr);
   } else if (mode == "run-memory") {
-    start_and_wait(argv[4], "program", in, out, &peak);
+    start_and_wait(argv[4], command_line, in, out, &peak);
   } else {
     std::ifstream lines(argv[4]);
     std::string line;

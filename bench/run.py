@@ -5,7 +5,7 @@ Runs each pair side by side, in alternation, several times, and prints the
 medians and their ratios:
   overhead  choices 4 and 2 with the stand-in tools, against the same command
             lines started one after another by a minimal launcher with the
-            same interpreter;
+            same interpreter, itself started as netmend is;
   start     choice 5 with an interpreter that does nothing, against a
             trivial console program;
   memory    the peak working set of the same runs;
@@ -65,13 +65,13 @@ class Bench:
         with open(os.path.join(ETC, "hosts"), "wb") as f:
             f.write(self.saved_hosts)
 
-    def launch(self, mode, comspec, stdin, target, memory=False):
+    def launch(self, mode, comspec, stdin, target, memory=False, extra=()):
         """One run; returns (seconds, peak bytes)."""
         if memory and mode == "run":
             mode = "run-memory"
         self.reset_hosts()
         args = ["wine", os.path.join(BUILD, "bench_launcher.exe"), mode,
-                comspec, self.file("stdin", stdin), target]
+                comspec, self.file("stdin", stdin), target, *extra]
         done = subprocess.run(args, env=self.env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE, text=True, check=True)
         micros, peak = done.stderr.split()[-2:]
@@ -97,14 +97,22 @@ def main():
     lines4 = bench.file("lines4", "\r\n".join(CHOICE4_LINES).encode())
     lines2 = bench.file("lines2", "\r\n".join(CHOICE2_LINES).encode())
     lines5 = bench.file("lines5", b"cls")
+    launcher = winpath(os.path.join(BUILD, "bench_launcher.exe"))
     run = bench.launch
+
+    def minimal(stdin, lines, memory):
+        # The minimal launcher, started as netmend is: its time holds its own
+        # process start too, and its peak is its own.
+        return run("run", CMD, stdin, launcher, memory,
+                   ("lines", CMD, bench.file("stdin-minimal", stdin), lines))
+
     pairs = [
         ("overhead, choice 4", 1.02,
          lambda m: run("run", CMD, b"4\r\nab", netmend, m),
-         lambda m: run("lines", CMD, b"ab", lines4, m)),
+         lambda m: minimal(b"ab", lines4, m)),
         ("overhead, choice 2", 1.02,
          lambda m: run("run", CMD, b"2\r\n2\r\n", netmend, m),
-         lambda m: run("lines", CMD, b"", lines2, m)),
+         lambda m: minimal(b"", lines2, m)),
         ("start, choice 5", 1.1,
          lambda m: run("run", noop, b"5\r\n", netmend, m),
          lambda m: run("run", noop, b"", trivial, m)),
@@ -134,14 +142,6 @@ def main():
     for name, aim, t, m in rows:
         print(f"{name:22}{t[0]:10.4f}{t[1]:11.4f}{t[0] / t[1]:7.3f}{aim:6.2f}"
               f"{m[0] / 1024:13.0f}{m[1] / 1024:10.0f}{m[0] / m[1]:7.3f}")
-    # The minimal launcher is running already when its clock starts, while
-    # netmend's time holds the start of its own process: take the trivial
-    # program's start off to see what is left.
-    start_alone = rows[2][2][1]
-    print()
-    for name, aim, t, m in rows[:2]:
-        print(f"{name}, less one process start ({start_alone:.4f} s): "
-              f"ratio {(t[0] - start_alone) / t[1]:.3f}")
     size = os.path.getsize(os.path.join(BUILD, "netmend.exe"))
     print()
     print(f"size of build/win32/netmend.exe: {size} bytes "
