@@ -48,13 +48,12 @@ TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
   const struct {
     const char* input;
     Input from;
-    const char* written_after;  // retry messages: none, the menu is silent
     bool restarts;
   } cases[] = {
-      {"2\r\n2\r\n", Input::kFile, "", false},
-      {"2\r\n1\r\n", Input::kPipe, "", true},
-      {"2\r\n3\r\n1\r\n", Input::kFile, "", true},
-      {"2 1\r\n", Input::kFile, "", true},  // the rest of a line in a file
+      {"2\r\n2\r\n", Input::kFile, false},
+      {"2\r\n1\r\n", Input::kPipe, true},
+      {"2\r\n3\r\n1\r\n", Input::kFile, true},  // 3 dropped in silence
+      {"2 1\r\n", Input::kFile, true},  // the rest of a line in a file
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -62,8 +61,8 @@ TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
     DeleteFileA(log_.c_str());
     Outcome outcome = run(c.input, c.from);
     EXPECT_EQ(outcome.status, 0u);
-    EXPECT_EQ(outcome.output, reset_output(true) + c.written_after +
-                                  (c.restarts ? marker(kShutdown) : ""));
+    EXPECT_EQ(outcome.output,
+              reset_output(true) + (c.restarts ? marker(kShutdown) : ""));
     EXPECT_EQ(tools_ran(),
               kResetTools + (c.restarts ? dos(kShutdown + "\n") : ""));
   }
