@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string module_dir() {
-  char path[MAX_PATH];
-  DWORD size = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string dir(path, size);
-  return dir.substr(0, dir.find_last_of('\\'));
-}
-
 HANDLE inheritable(HANDLE h) {
   SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
   return h;
@@ -77,7 +70,13 @@ void write_file(const std::string& path, const std::string& bytes) {
   CloseHandle(file);
 }
 
-std::string test_dir() { return module_dir(); }
+std::string test_dir() {
+  char path[MAX_PATH];
+  DWORD size = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string dir(path, size);
+  return dir.substr(0, dir.find_last_of('\\'));
+}
+
 std::string netmend_path() { return test_dir() + "\\netmend.exe"; }
 std::string recorder_path() { return test_dir() + "\\record_cmd.exe"; }
 std::string standins_dir() { return test_dir() + "\\standins"; }

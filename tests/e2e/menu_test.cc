@@ -79,16 +79,6 @@ TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
   EXPECT_EQ(run.output, kStart + marker("cls"));
 }
 
-TEST(Runner, MissingComspecRunsNothing) {
-  const std::string log = make_temp_dir() + "\\tools.log";
-  std::vector<std::string> environment = test_environment(log);
-  set_variable(environment, "COMSPEC", make_temp_dir() + "\\missing.exe");
-  Outcome run = run_netmend("4\r\n", Input::kFile, environment);
-  EXPECT_EQ(run.status, 0u);
-  EXPECT_EQ(run.output.substr(0, kStart.size() + 2), kStart + "\r\n");
-  EXPECT_EQ(read_file(log), "<missing>");
-}
-
 TEST(Runner, NoInterpreterAnywhereRunsNothing) {
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", "");

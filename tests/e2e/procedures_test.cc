@@ -96,11 +96,16 @@ TEST(Choice4, ShowsTheConfigurationTwiceWithAdvice) {
 // Without any interpreter every step still runs and the texts keep their
 // order; the program ends with 0.
 TEST(Choice4, RunsToItsEndWhenNoCommandCanRun) {
-  std::vector<std::string> environment = test_environment();
+  const std::string log = make_temp_dir() + "\\tools.log";
+  std::vector<std::string> environment = test_environment(log);
+  // A COMSPEC that names nothing gets no fallback: nothing runs at all.
   set_variable(environment, "COMSPEC", make_temp_dir() + "\\missing.exe");
-  Outcome run = run_netmend("4\r\n", Input::kPipe, environment);
-  EXPECT_EQ(run.status, 0u);
-  EXPECT_EQ(run.output, kStart + dos("\n") + kAdviceDef);
+  for (Input from : {Input::kFile, Input::kPipe}) {
+    Outcome run = run_netmend("4\r\n", from, environment);
+    EXPECT_EQ(run.status, 0u);
+    EXPECT_EQ(run.output, kStart + dos("\n") + kAdviceDef);
+    EXPECT_EQ(read_file(log), "<missing>");
+  }
 }
 
 TEST(Choice1, RunsToItsEndWhenNoCommandCanRun) {
