@@ -19,6 +19,52 @@ std::string windows_directory() {
   return dir;
 }
 
+bool is_file(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool name_taken() {
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+}
+
+// Renames the file |path| to a free name beside it; returns that name, or
+// an empty string when it cannot be moved (held open, say).
+std::string put_aside(const std::string& path) {
+  for (char n = '1'; n <= '9'; ++n) {
+    const std::string aside = path + ".~" + n;
+    if (MoveFileA(path.c_str(), aside.c_str()))
+      return aside;
+    if (!name_taken())
+      break;
+  }
+  return std::string();
+}
+
+// Moves |from| to the name |to|. A file already there is renamed aside
+// first and deleted only once |from| has taken its place: when |from|
+// cannot be moved, or the old file cannot be deleted (it is read-only),
+// both are put back under their own names. A rename, unlike a replace,
+// fails the same way on every Windows and on Wine.
+bool move_into_place(const std::string& from, const std::string& to) {
+  if (MoveFileA(from.c_str(), to.c_str()))
+    return true;
+  if (!name_taken() || !is_file(to))
+    return false;
+  const std::string aside = put_aside(to);
+  if (aside.empty())
+    return false;
+  if (MoveFileA(from.c_str(), to.c_str())) {
+    if (DeleteFileA(aside.c_str()))
+      return true;
+    MoveFileA(to.c_str(), from.c_str());
+  }
+  MoveFileA(aside.c_str(), to.c_str());
+  return false;
+}
+
 }  // namespace
 
 HostsPaths hosts_paths() {
@@ -39,18 +85,14 @@ bool file_exists(const std::string& path) {
   return true;
 }
 
-// A backup is always the whole former file, moved by renaming; a rename
-// never replaces an existing name.
+// A backup is always the whole former file, moved by renaming.
 bool back_up_hosts(const HostsPaths& paths) {
   if (!file_exists(paths.hosts_file))
     return false;
-  if (file_exists(paths.original_backup)) {
-    if (file_exists(paths.last_backup))
-      DeleteFileA(paths.last_backup.c_str());
-    MoveFileA(paths.hosts_file.c_str(), paths.last_backup.c_str());
-  } else {
+  if (file_exists(paths.original_backup))
+    move_into_place(paths.hosts_file, paths.last_backup);
+  else
     MoveFileA(paths.hosts_file.c_str(), paths.original_backup.c_str());
-  }
   return true;
 }
 
@@ -69,6 +111,5 @@ bool write_default_hosts(const HostsPaths& paths) {
 }
 
 bool restore_from_backup(const HostsPaths& paths, const std::string& backup) {
-  DeleteFileA(paths.hosts_file.c_str());  // may be absent: that is fine
-  return MoveFileA(backup.c_str(), paths.hosts_file.c_str()) != 0;
+  return move_into_place(backup, paths.hosts_file);
 }

@@ -19,17 +19,20 @@ HostsPaths hosts_paths();
 bool file_exists(const std::string& path);
 
 // Moves the hosts file to Originalhosts.bak, or to Lasthosts.bak (in place
-// of the old one) once an Originalhosts.bak exists. Returns false when
-// there is no hosts file; true when there is one and its move was tried.
+// of the old one) once an Originalhosts.bak exists. The old Lasthosts.bak
+// goes only when the hosts file has really taken its place. Returns false
+// when there is no hosts file; true when there is one and its move was
+// tried.
 bool back_up_hosts(const HostsPaths& paths);
 
 // Creates or empties the hosts file and writes the one default line,
 // without a line end. Returns false when the file could not be written.
 bool write_default_hosts(const HostsPaths& paths);
 
-// Deletes the hosts file and renames |backup| (one of the two backups) to
-// it. Returns false when the backup could not be moved into place; it then
-// keeps its name.
+// Puts |backup| (one of the two backups) in the place of the hosts file; the
+// current hosts file goes only once the backup has really taken its place.
+// Returns false when the backup could not be moved into place; both files
+// then keep their names.
 bool restore_from_backup(const HostsPaths& paths, const std::string& backup);
 
 #endif  // NETMEND_SYSTEM_HOSTS_STORE_H_

@@ -7,10 +7,12 @@
 
 namespace {
 
-enum class Fault { kHeldOpen, kReadOnly, kFolder };
+enum class Fault { kHeldOpen, kHeldForReading, kReadOnly, kFolder };
 
-// A file held open by another process (this one) without sharing, made
-// read-only, or a folder in the file's place.
+// A file held open by another process (this one) without sharing, or with
+// read sharing only (others may read it but not move or delete it, as an
+// editor or a scanner may hold it), made read-only, or a folder in the
+// file's place.
 class Faults : public HostsFiles {
  protected:
   void TearDown() override {
@@ -20,9 +22,12 @@ class Faults : public HostsFiles {
 
   void apply(Fault fault, const std::string& path) {
     switch (fault) {
-      case Fault::kHeldOpen: {
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
+      case Fault::kHeldOpen:
+      case Fault::kHeldForReading: {
+        const DWORD sharing =
+            fault == Fault::kHeldOpen ? 0 : FILE_SHARE_READ;
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, sharing, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
         held_.push_back(h);
         break;
@@ -66,6 +71,13 @@ TEST_F(Faults, ResetLosesNothing) {
        "current", "first", "second", kNotBackedUp},
       {"Lasthosts.bak held open", Fault::kHeldOpen, last, "2\r\n2\r\n",
        "current", "first", "second", kNotBackedUp},
+      // The old Lasthosts.bak goes only once hosts has taken its place.
+      {"hosts held for reading", Fault::kHeldForReading, hosts,
+       "2\r\n2\r\n", "current", "first", "second", kNotBackedUp},
+      {"Originalhosts.bak held for reading", Fault::kHeldForReading, original,
+       "2\r\n2\r\n", kDefault, "first", "current", kSetToDefault},
+      {"Lasthosts.bak held for reading", Fault::kHeldForReading, last,
+       "2\r\n2\r\n", "current", "first", "second", kNotBackedUp},
       {"Lasthosts.bak read-only", Fault::kReadOnly, last, "2\r\n2\r\n",
        "current", "first", "second", kNotBackedUp},
       // The rule replaces the old Lasthosts.bak: "second" may go.
@@ -102,6 +114,17 @@ TEST_F(Faults, RestoreLosesNothing) {
        kDefault, "first", "second", "No original hosts file found."},
       {"Lasthosts.bak held open", Fault::kHeldOpen, last, "3\r\n2\r\n",
        kDefault, "first", "second", "No last hosts file found."},
+      // The current hosts file goes only once the backup has taken its
+      // place.
+      {"hosts held for reading", Fault::kHeldForReading, hosts, "3\r\n1\r\n",
+       kDefault, "first", "second",
+       "Original hosts file could not be restored."},
+      {"Originalhosts.bak held for reading", Fault::kHeldForReading, original,
+       "3\r\n1\r\n", kDefault, "first", "second",
+       "Original hosts file could not be restored."},
+      {"Lasthosts.bak held for reading", Fault::kHeldForReading, last,
+       "3\r\n2\r\n", kDefault, "first", "second",
+       "Last hosts file could not be restored."},
       {"Originalhosts.bak read-only", Fault::kReadOnly, original, "3\r\n1\r\n",
        "first", kAbsent, "second", "Original hosts file restored."},
       {"Lasthosts.bak read-only", Fault::kReadOnly, last, "3\r\n2\r\n",
