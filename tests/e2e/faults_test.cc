@@ -24,8 +24,7 @@ class Faults : public HostsFiles {
     switch (fault) {
       case Fault::kHeldOpen:
       case Fault::kHeldForReading: {
-        const DWORD sharing =
-            fault == Fault::kHeldOpen ? 0 : FILE_SHARE_READ;
+        const DWORD sharing = fault == Fault::kHeldOpen ? 0 : FILE_SHARE_READ;
         HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, sharing, nullptr,
                                OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;

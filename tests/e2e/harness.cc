@@ -120,8 +120,11 @@ void set_variable(std::vector<std::string>& environment,
 }
 
 Outcome run_netmend(const std::string& input, Input from,
-                    const std::vector<std::string>& environment) {
+                    const std::vector<std::string>& environment,
+                    const std::string& program,
+                    const std::string& working_dir) {
   const std::string dir = make_temp_dir();
+  const std::string cwd = working_dir.empty() ? dir : working_dir;
   const std::string out_path = dir + "\\stdout";
   HANDLE out = open_for(out_path, GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = open_for(dir + "\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
@@ -146,10 +149,10 @@ Outcome run_netmend(const std::string& input, Input from,
   std::string command_line = "netmend.exe";
   std::string block = environment_block(environment);
   Outcome outcome;
-  if (!CreateProcessA(netmend_path().c_str(), &command_line[0], nullptr,
-                      nullptr, TRUE, 0, &block[0], dir.c_str(), &startup,
-                      &process)) {
-    outcome.output = "<could not start netmend.exe>";
+  if (!CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr,
+                      TRUE, 0, &block[0], cwd.c_str(), &startup, &process)) {
+    outcome.output = "<could not start " + program + ": error " +
+                     std::to_string(GetLastError()) + ">";
     return outcome;
   }
   CloseHandle(process.hThread);

@@ -36,8 +36,12 @@ std::vector<std::string> test_environment(const std::string& tool_log = "");
 void set_variable(std::vector<std::string>& environment,
                   const std::string& name, const std::string& value);
 
+// Starts |program| (netmend.exe by default) in |working_dir| (by default a
+// fresh directory of its own) and waits for it.
 Outcome run_netmend(const std::string& input, Input from,
-                    const std::vector<std::string>& environment);
+                    const std::vector<std::string>& environment,
+                    const std::string& program = netmend_path(),
+                    const std::string& working_dir = "");
 
 // What the recorder writes for |line| when it is named as |interpreter|.
 std::string marker(const std::string& line,

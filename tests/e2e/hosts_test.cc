@@ -96,6 +96,23 @@ TEST_F(Choice2, VeryLongWindirRunsToTheEnd) {
   expect_files(kAbsent, kAbsent, kAbsent);
 }
 
+// Without windir, the hosts file is the one under the system's own
+// Windows directory.
+TEST_F(Choice2, UsesTheWindowsDirectoryWhenWindirIsUnsetOrEmpty) {
+  for (bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty" : "unset");
+    lay_out("current", kAbsent, kAbsent);
+    std::vector<std::string> environment = test_environment();
+    set_variable(environment, "windir", "");
+    if (empty)
+      environment.push_back("windir=");
+    Outcome outcome = run_netmend("2\r\n2\r\n", Input::kFile, environment);
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, reset_output(true));
+    expect_files(kDefault, "current", kAbsent);
+  }
+}
+
 const std::string kRestoreMenu =
     kStart + marker("cls") +
     dos("The original Hosts file is the back up from\n"

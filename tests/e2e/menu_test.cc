@@ -45,6 +45,8 @@ TEST(Menu, EndOfInputEndsWithStatusTwo) {
       {"blank lines", "\r\n  \r\n"},
       {"only out of range", "9\r\n0\r\n"},
       {"Ctrl+Z", "\x1a" "5\r\n"},
+      // Read as a byte, it would drop its line and let the 5 through.
+      {"Ctrl+Z alone on its line", "\x1a\r\n5\r\n"},
       {"letters", "quit\r\n"},
   };
   for (const auto& c : cases) {
@@ -69,6 +71,28 @@ TEST(Runner, WithoutComspecFindsCmdExeOnPath) {
   Outcome run = run_netmend("5\r\n", Input::kFile, environment);
   EXPECT_EQ(run.status, 0u);
   EXPECT_EQ(run.output, kStart + marker("cls", cmd));
+}
+
+// Elevated, a CMD.EXE planted in the current directory or beside the
+// program would run with an administrator's rights: only PATH is searched.
+TEST(Runner, NeverTakesCmdExeFromTheCurrentOrTheProgramsDirectory) {
+  const std::string home = make_temp_dir();
+  const std::string current = make_temp_dir();
+  const std::string on_path = make_temp_dir();
+  const std::string program = home + "\\netmend.exe";
+  ASSERT_TRUE(CopyFileA(netmend_path().c_str(), program.c_str(), FALSE));
+  for (const std::string& dir : {home, current, on_path}) {
+    const std::string planted = dir + "\\CMD.EXE";
+    ASSERT_TRUE(CopyFileA(recorder_path().c_str(), planted.c_str(), FALSE));
+  }
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", "");
+  set_variable(environment, "PATH",
+               on_path + ";" + windows_dir() + "\\system32");
+  Outcome run =
+      run_netmend("5\r\n", Input::kFile, environment, program, current);
+  EXPECT_EQ(run.status, 0u);
+  EXPECT_EQ(run.output, kStart + marker("cls", on_path + "\\CMD.EXE"));
 }
 
 TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
