@@ -73,17 +73,69 @@ std::string find_interpreter() {
   return std::string();
 }
 
+// Under WOW64 a 32-bit program sees system32 as SysWOW64: COMSPEC would
+// start the 32-bit interpreter, and every tool it finds would be 32-bit
+// too (64-bit Windows has no 32-bit nbtstat). The interpreter is looked up
+// and started with that redirection off for this thread, so that it is the
+// native one. Windows without WOW64 lacks these functions (XP) or fails
+// them: nothing changes there.
+using RedirectionSwitch = BOOL(WINAPI*)(PVOID*);
+using RedirectionRevert = BOOL(WINAPI*)(PVOID);
+
+template <typename Function>
+Function kernel32_function(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
+}
+
+// True when the redirection was on and is now off; |saved| is then what
+// redirection_on() needs.
+bool redirection_off(PVOID* saved) {
+  static const auto disable = kernel32_function<RedirectionSwitch>(
+      "Wow64DisableWow64FsRedirection");
+  return disable && disable(saved);
+}
+
+void redirection_on(PVOID saved) {
+  static const auto revert = kernel32_function<RedirectionRevert>(
+      "Wow64RevertWow64FsRedirection");
+  if (revert)
+    revert(saved);
+}
+
+struct Interpreter {
+  std::string path;        // empty when there is none
+  std::string short_path;  // what the command line begins with
+};
+
+// The environment cannot change while the program runs: the interpreter is
+// looked up once, at the first command.
+const Interpreter& interpreter() {
+  static const Interpreter found = [] {
+    Interpreter interpreter;
+    PVOID saved = nullptr;
+    const bool off = redirection_off(&saved);
+    interpreter.path = find_interpreter();
+    if (!interpreter.path.empty())
+      interpreter.short_path = short_path(interpreter.path);
+    if (off)
+      redirection_on(saved);
+    return interpreter;
+  }();
+  return found;
+}
+
 }  // namespace
 
 int run_command(const std::string& line) {
-  const std::string interpreter = find_interpreter();
-  if (interpreter.empty())
+  const Interpreter& interpreter = ::interpreter();
+  if (interpreter.path.empty())
     return -1;
 
   console_flush();
   input_drop_typed_line();
 
-  std::string command_line = short_path(interpreter) + " /c " + line;
+  std::string command_line = interpreter.short_path + " /c " + line;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -93,8 +145,14 @@ int run_command(const std::string& line) {
   PROCESS_INFORMATION process = {};
   // The full path as the application name: an unquoted path with blanks in
   // the command line alone could be taken for some other program.
-  if (!CreateProcessA(interpreter.c_str(), &command_line[0], nullptr, nullptr,
-                      TRUE, 0, nullptr, nullptr, &startup, &process))
+  PVOID saved = nullptr;
+  const bool off = redirection_off(&saved);
+  const BOOL started =
+      CreateProcessA(interpreter.path.c_str(), &command_line[0], nullptr,
+                     nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  if (off)
+    redirection_on(saved);
+  if (!started)
     return -1;
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
