@@ -45,7 +45,8 @@ void restore_hosts() {
       "\t2. Restore last hosts file\n"
       "\t3. Quit\n\n");
   console_write("Type the number then press [Enter] to choose: ");
-  switch (read_choice(3, true)) {
+  const int answer = read_choice(3, true);
+  switch (answer) {
     case 1:
       restore(paths, paths.original_backup, "Original hosts file restored.",
               "Original hosts file could not be restored.",
@@ -58,5 +59,11 @@ void restore_hosts() {
       break;
     default:
       break;
+  }
+  // In a window of its own the result would vanish with the window: it
+  // stays on the screen until a key is pressed, as choices 1 and 4 do.
+  if (answer != 3 && console_is_own_window()) {
+    console_write("\n\n");
+    run_command("pause");
   }
 }

@@ -48,3 +48,12 @@ void console_flush() {
   write_all(pending());
   pending().clear();
 }
+
+bool console_is_own_window() {
+  DWORD mode;
+  if (!output_is_console() ||
+      !GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode))
+    return false;
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}

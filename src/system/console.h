@@ -17,4 +17,10 @@ void console_write(std::string_view text);
 // Writes out whatever console_write is holding.
 void console_flush();
 
+// True when this program is alone on its console, so that the window
+// closes the moment it ends (started from Explorer, or elevated into a
+// console of its own), and both standard input and output are that
+// console.
+bool console_is_own_window();
+
 #endif  // NETMEND_SYSTEM_CONSOLE_H_

@@ -56,12 +56,16 @@ check() {  # NAME COMMAND...
 
 # Starts netmend in a fresh 100x40 terminal, with the stand-in tools first
 # on PATH; the shell in it shows the exit status when the program ends.
+# netmend has the console to itself, as in a window of its own, unless
+# "in_cmd" is given: then it runs inside Wine's cmd, which shares it.
 start() {
+  local run="wine netmend.exe"
+  [ "${1:-}" = in_cmd ] && run="wine cmd /c netmend.exe"
   tmux_ kill-server 2>/dev/null
   rm -f "$log"
   tmux_ new-session -d -s netmend -x 100 -y 40 \
     "cd '$build' && WINEPATH='$(winepath -w "$build/standins")' \
-     NETMEND_TOOL_LOG='$(winepath -w "$log")' wine netmend.exe; \
+     NETMEND_TOOL_LOG='$(winepath -w "$log")' $run; \
      echo \"EXIT=\$?\"; sleep 600"
 }
 
@@ -116,6 +120,29 @@ tmux_ send-keys -t netmend "9" Enter
 check "an answer out of range is asked for again" still_waiting
 tmux_ send-keys -t netmend "5" Enter
 check "quit ends the program with 0" wait_for "EXIT=0"
+
+# 5. Choice 3 in a console of its own holds its result until a key is
+#    pressed; inside a shell's console it ends at once.
+rm -f "$etc/Lasthosts.bak"
+start
+wait_for "Type the number then press [Enter] to choose:"
+tmux_ send-keys -t netmend "3" Enter
+wait_for "3. Quit"
+tmux_ send-keys -t netmend "2" Enter
+check "own console: the result shows" wait_for "No last hosts file found."
+check "own console: pause shows its prompt" wait_for "Press any key to continue"
+check "own console: pause waits for a key" still_waiting
+tmux_ send-keys -t netmend " "
+check "own console: the key ends the program with 0" wait_for "EXIT=0"
+
+start in_cmd
+wait_for "Type the number then press [Enter] to choose:"
+tmux_ send-keys -t netmend "3" Enter
+wait_for "3. Quit"
+tmux_ send-keys -t netmend "2" Enter
+check "shared console: the program ends with 0 at once" wait_for "EXIT=0"
+check "shared console: no pause" not_on_screen "Press any key to continue"
+check "shared console: the result shows" wait_for "No last hosts file found."
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
