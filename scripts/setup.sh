@@ -2,7 +2,10 @@
 # the tests need, and a private Wine prefix under build/. Sourced, not run.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Two kinds of Windows: a 64-bit one, where the shipped 32-bit program runs
+# under WOW64 (most users), and a 32-bit one, as Windows XP is.
 export WINEPREFIX="$root/build/wineprefix"
+wineprefix32="$root/build/wineprefix32"
 export WINEDEBUG=-all
 # No Mono or Gecko: the program and its tests need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -38,19 +41,33 @@ install_packages() {
   }
 }
 
-# A prefix of our own, never the user's ~/.wine; the server stays up while
-# the script runs, so that each program does not start it anew.
-start_wine() {
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Creating the Wine prefix in build/wineprefix ..."
-    wineboot -i </dev/null >/dev/null 2>&1 || true
-    wineserver -w
+# Prefixes of our own, never the user's ~/.wine; their servers stay up while
+# the script runs, so that each program does not start one anew.
+start_prefix() {  # PREFIX ARCH
+  local prefix=$1 arch=$2
+  if [ ! -f "$prefix/system.reg" ]; then
+    echo "Creating the $arch Wine prefix in ${prefix#"$root/"} ..."
+    WINEPREFIX=$prefix WINEARCH=$arch wineboot -i </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix wineserver -w
   fi
-  wineserver -p 2>/dev/null || true  # or one is up already
-  trap 'wineserver -k 2>/dev/null || true' EXIT
+  WINEPREFIX=$prefix wineserver -p 2>/dev/null || true  # or one is up already
   # Wine's background services start with the first program and keep its
   # output handles open: let them hold /dev/null, not a test runner's pipe.
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  WINEPREFIX=$prefix wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+stop_wine() {
+  wineserver -k 2>/dev/null || true
+  WINEPREFIX=$wineprefix32 wineserver -k 2>/dev/null || true
+}
+
+# The 64-bit prefix only, or with "both" the 32-bit one too.
+start_wine() {
+  trap stop_wine EXIT
+  start_prefix "$WINEPREFIX" win64
+  if [ "${1:-}" = both ]; then
+    start_prefix "$wineprefix32" win32
+  fi
 }
 
 mkdir -p "$root/build"

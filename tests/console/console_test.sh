@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # netmend in a real terminal under Wine: tmux types the keys and reads the
 # screen, so that the console side of the program is what is checked.
-# Usage: console_test.sh BUILD_DIR   (the win32 or win64 build directory)
+# Usage: console_test.sh BUILD_DIR BITS   (the win32 or win64 build
+# directory, and 32 or 64 for the kind of program it builds)
 set -u
 build=$(cd "$1" && pwd)
+bits=$2
 : "${WINEPREFIX:?}"
 export TERM=${TERM:-xterm}
 etc="$WINEPREFIX/drive_c/windows/system32/drivers/etc"
@@ -123,17 +125,24 @@ check "quit ends the program with 0" wait_for "EXIT=0"
 
 # 5. Choice 3 in a console of its own holds its result until a key is
 #    pressed; inside a shell's console it ends at once.
+#    Wine starts a 64-bit program from a terminal through its start.exe,
+#    which stays on the console, so only the 32-bit build (the one we ship)
+#    can have a console to itself here.
 rm -f "$etc/Lasthosts.bak"
-start
-wait_for "Type the number then press [Enter] to choose:"
-tmux_ send-keys -t netmend "3" Enter
-wait_for "3. Quit"
-tmux_ send-keys -t netmend "2" Enter
-check "own console: the result shows" wait_for "No last hosts file found."
-check "own console: pause shows its prompt" wait_for "Press any key to continue"
-check "own console: pause waits for a key" still_waiting
-tmux_ send-keys -t netmend " "
-check "own console: the key ends the program with 0" wait_for "EXIT=0"
+if [ "$bits" = 32 ]; then
+  start
+  wait_for "Type the number then press [Enter] to choose:"
+  tmux_ send-keys -t netmend "3" Enter
+  wait_for "3. Quit"
+  tmux_ send-keys -t netmend "2" Enter
+  check "own console: the result shows" wait_for "No last hosts file found."
+  check "own console: pause shows its prompt" wait_for "Press any key to continue"
+  check "own console: pause waits for a key" still_waiting
+  tmux_ send-keys -t netmend " "
+  check "own console: the key ends the program with 0" wait_for "EXIT=0"
+else
+  echo "skipped: own console (a 64-bit program shares its console with start.exe under Wine)"
+fi
 
 start in_cmd
 wait_for "Type the number then press [Enter] to choose:"

@@ -39,12 +39,21 @@ std::string own_variable(const char* name) {
   return size < sizeof value ? std::string(value, size) : "";
 }
 
+// The kind of the native programs: x64 on 64-bit Windows, else x86.
+std::string native_kind() { return is_64bit_windows() ? "x64" : "x86"; }
+
 class NativeTools : public HostsFiles {
  protected:
   void SetUp() override {
+    // ctest names the kind of Windows each run is for: make sure it is the
+    // one at hand, so that neither kind is left untested.
+    const std::string bits = own_variable("NETMEND_WINDOWS_BITS");
+    if (!bits.empty()) {
+      ASSERT_EQ(bits, is_64bit_windows() ? "64" : "32");
+    }
     prefer_files(true);
-    const std::string kind = is_64bit_windows() ? "x64" : "x86";
-    install(native_system_dir(), test_dir() + "\\standin-" + kind + ".exe");
+    install(native_system_dir(),
+            test_dir() + "\\standin-" + native_kind() + ".exe");
     if (is_64bit_windows())
       install(wow64_system_dir(), test_dir() + "\\standin-x86.exe");
   }
@@ -104,10 +113,9 @@ class NativeTools : public HostsFiles {
 
   // What the stand-ins log when |tools| ran, each from the interpreter.
   static std::string expected_kinds(const std::vector<std::string>& tools) {
-    const std::string kind = is_64bit_windows() ? "x64" : "x86";
     std::string log;
     for (const std::string& tool : tools)
-      log += tool + " " + kind + " from " + kind + "\r\n";
+      log += tool + " " + native_kind() + " from " + native_kind() + "\r\n";
     return log;
   }
 
