@@ -10,7 +10,8 @@
 //   launcher lines COMSPEC STDIN LINES
 //     the least a program can do to run the same commands: "COMSPEC /c LINE"
 //     for each line of the file LINES, one after another, with the same
-//     handles; it reports its own time and peak memory.
+//     handles and, as netmend does on 64-bit Windows, the native
+//     interpreter; it reports its own time and peak memory.
 #include <windows.h>
 #include <psapi.h>
 
@@ -35,9 +36,10 @@ SIZE_T peak_of(HANDLE process) {
   return counters.PeakWorkingSetSize;
 }
 
-// Runs a program to its end; with |peak|, samples its peak working set.
+// Runs a program to its end; with |peak|, samples its peak working set;
+// with |native|, finds and starts it with WOW64 file system redirection off.
 DWORD start_and_wait(const std::string& application, std::string command_line,
-                     HANDLE in, HANDLE out, SIZE_T* peak) {
+                     HANDLE in, HANDLE out, SIZE_T* peak, bool native = false) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -45,8 +47,14 @@ DWORD start_and_wait(const std::string& application, std::string command_line,
   startup.hStdOutput = out;
   startup.hStdError = out;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(application.c_str(), &command_line[0], nullptr, nullptr,
-                      TRUE, 0, nullptr, nullptr, &startup, &process)) {
+  PVOID saved = nullptr;
+  const bool off = native && Wow64DisableWow64FsRedirection(&saved);
+  const BOOL started =
+      CreateProcessA(application.c_str(), &command_line[0], nullptr, nullptr,
+                     TRUE, 0, nullptr, nullptr, &startup, &process);
+  if (off)
+    Wow64RevertWow64FsRedirection(saved);
+  if (!started) {
     std::fprintf(stderr, "cannot start %s\n", application.c_str());
     ExitProcess(3);
   }
@@ -107,7 +115,8 @@ int main(int argc, char** argv) {
     while (std::getline(lines, line)) {
       if (!line.empty() && line.back() == '\r')
         line.pop_back();
-      start_and_wait(comspec, comspec + " /c " + line, in, out, nullptr);
+      start_and_wait(comspec, comspec + " /c " + line, in, out, nullptr,
+                     true);
     }
     peak = peak_of(GetCurrentProcess());
   }

@@ -1,5 +1,8 @@
 # The release package: netmend-<major>.<minor>-<target>.zip with the program,
-# a README.txt for Windows users and the license, both with CR LF line ends.
+# a README.txt for Windows users and the license, both with CR LF line ends,
+# and SHA256SUMS beside it. `--target package` runs cmake/release.py, which
+# makes the zip the same byte for byte for the same commit and signs the
+# program when a key is given (see there).
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(NETMEND_TARGET_NAME win32)
 else()
@@ -13,12 +16,18 @@ install(TARGETS netmend RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/package/README.txt
               ${CMAKE_BINARY_DIR}/package/LICENSE DESTINATION .)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME netmend)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME
-    "netmend-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-${NETMEND_TARGET_NAME}")
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/_CPack)
-include(CPack)
+# Earlier builds made the package with CPack; CMake keeps the name
+# "package" for CPack while its configuration lies in the build directory.
+file(REMOVE ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+            ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(NETMEND_PACKAGE_FILE
+    "netmend-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-${NETMEND_TARGET_NAME}.zip")
+add_custom_target(package
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/release.py
+          ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${NETMEND_PACKAGE_FILE}
+          $<TARGET_FILE:netmend> ${CMAKE_BINARY_DIR}/package/README.txt
+          ${CMAKE_BINARY_DIR}/package/LICENSE
+  COMMENT "Making ${NETMEND_PACKAGE_FILE} and SHA256SUMS"
+  VERBATIM)
+add_dependencies(package netmend)

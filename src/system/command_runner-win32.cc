@@ -143,10 +143,10 @@ int run_command(const std::string& line) {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process = {};
-  // The full path as the application name: an unquoted path with blanks in
-  // the command line alone could be taken for some other program.
   PVOID saved = nullptr;
   const bool off = redirection_off(&saved);
+  // The full path as the application name: an unquoted path with blanks in
+  // the command line alone could be taken for some other program.
   const BOOL started =
       CreateProcessA(interpreter.path.c_str(), &command_line[0], nullptr,
                      nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);

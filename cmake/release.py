@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Makes the release package of netmend: the zip and its SHA256SUMS.
+
+The zip is the same, byte for byte, for the same commit: its entries come
+in a fixed order, with fixed attributes, dated from SOURCE_DATE_EPOCH when
+it is set, else from the commit. When NETMEND_SIGN_PKCS12 and
+NETMEND_SIGN_PASSWORD are set, the netmend.exe that goes into the zip is
+first signed with Authenticode (SHA-256) by osslsigncode; the password
+reaches it through a pipe, never a command line, a file or the output. A
+timestamp is added only when NETMEND_SIGN_TIMESTAMP_URL is set.
+
+Usage: release.py SOURCE_DIR OUTPUT_DIR ZIP_NAME EXE README LICENSE
+"""
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+NAME = "netmend"
+ADDRESS = "https://github.com/netmend/netmend"
+EARLIEST = 315532800  # 1980-01-01, the first date a zip entry can hold
+
+
+def release_time(source_dir):
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    if not epoch:
+        try:
+            epoch = subprocess.run(
+                ["git", "-C", source_dir, "log", "-1", "--format=%ct"],
+                check=True, capture_output=True, text=True).stdout.strip()
+        except (OSError, subprocess.CalledProcessError):
+            sys.exit("release.py: not a git checkout; set SOURCE_DATE_EPOCH")
+    return time.gmtime(max(int(epoch), EARLIEST))[:6]
+
+
+def sign(exe, signed):
+    command = ["osslsigncode", "sign",
+               "-pkcs12", os.environ["NETMEND_SIGN_PKCS12"], "-readpass", "-",
+               "-h", "sha256", "-n", NAME, "-i", ADDRESS]
+    url = os.environ.get("NETMEND_SIGN_TIMESTAMP_URL")
+    if url:
+        command += ["-ts", url]
+    command += ["-in", exe, "-out", signed]
+    if os.path.exists(signed):
+        os.remove(signed)
+    # The password goes through the pipe alone, not the signer's environment.
+    env = {k: v for k, v in os.environ.items() if k != "NETMEND_SIGN_PASSWORD"}
+    done = subprocess.run(command, input=os.environ["NETMEND_SIGN_PASSWORD"],
+                          text=True, capture_output=True, env=env)
+    if done.returncode != 0:
+        sys.exit("release.py: signing failed:\n" + done.stdout + done.stderr)
+
+
+def add(archive, name, path, date):
+    entry = zipfile.ZipInfo(name, date_time=date)
+    entry.create_system = 0   # MS-DOS: no Unix owner or mode
+    entry.external_attr = 0x20  # FILE_ATTRIBUTE_ARCHIVE, as Windows writes
+    entry.compress_type = zipfile.ZIP_DEFLATED
+    with open(path, "rb") as f:
+        archive.writestr(entry, f.read(), compresslevel=9)
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def main():
+    source_dir, out_dir, zip_name, exe, readme, license_file = sys.argv[1:7]
+    date = release_time(source_dir)
+    os.makedirs(os.path.join(out_dir, "package"), exist_ok=True)
+    staged = os.path.join(out_dir, "package", "netmend.exe")
+    if os.environ.get("NETMEND_SIGN_PKCS12") and \
+            "NETMEND_SIGN_PASSWORD" in os.environ:
+        sign(exe, staged)
+        print("netmend.exe signed")
+    else:
+        shutil.copyfile(exe, staged)
+    zip_path = os.path.join(out_dir, zip_name)
+    with zipfile.ZipFile(zip_path + ".part", "w") as archive:
+        add(archive, "netmend.exe", staged, date)
+        add(archive, "README.txt", readme, date)
+        add(archive, "LICENSE", license_file, date)
+    os.replace(zip_path + ".part", zip_path)
+    # The format sha256sum -c reads: the zip, and the program it holds.
+    with open(os.path.join(out_dir, "SHA256SUMS"), "w", newline="\n") as f:
+        f.write(f"{sha256(zip_path)}  {zip_name}\n")
+        f.write(f"{sha256(staged)}  netmend.exe\n")
+    print(f"wrote {zip_path} and SHA256SUMS")
+
+
+if __name__ == "__main__":
+    main()

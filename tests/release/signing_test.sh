@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The signing path of the release package, with a throwaway code-signing
+# certificate made here: the signed netmend.exe verifies against it, still
+# passes the release checks and runs, stays under 256 KiB, and without its
+# signature is byte for byte the unsigned build. The password never shows.
+# Usage: signing_test.sh BUILD_DIR SOURCE_DIR ZIP_NAME   (the win32 build)
+set -u
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+zip_name=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passes=0
+
+check() {  # NAME COMMAND...
+  local name=$1
+  shift
+  if "$@"; then
+    passes=$((passes + 1))
+    echo "ok: $name"
+  else
+    failures=$((failures + 1))
+    echo "FAILED: $name"
+  fi
+}
+
+# Packs the win32 build into OUT with the key, and PASSWORD for it.
+package() {  # OUT PASSWORD
+  NETMEND_SIGN_PKCS12="$work/signer.p12" NETMEND_SIGN_PASSWORD=$2 \
+    python3 "$source/cmake/release.py" "$source" "$1" "$zip_name" \
+    "$build/netmend.exe" "$build/package/README.txt" \
+    "$build/package/LICENSE" >"$1.log" 2>&1
+}
+
+lacks() { ! grep -qF -- "$1" "$2"; }
+size_below() { [ "$(stat -c %s "$1")" -lt "$2" ]; }
+logged() {  # LOG COMMAND...: runs COMMAND with its output in LOG
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1
+}
+
+export NETMEND_TEST_PASSWORD
+NETMEND_TEST_PASSWORD=$(openssl rand -hex 16)
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 \
+  -keyout "$work/key.pem" -out "$work/cert.pem" \
+  -subj "/CN=netmend test signer" \
+  -addext "keyUsage=critical,digitalSignature" \
+  -addext "extendedKeyUsage=codeSigning" 2>/dev/null
+openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" \
+  -out "$work/signer.p12" -passout env:NETMEND_TEST_PASSWORD
+
+package "$work/out" "$NETMEND_TEST_PASSWORD"
+check "the signed package is made" test $? -eq 0
+check "the password is not printed" lacks "$NETMEND_TEST_PASSWORD" "$work/out.log"
+
+mkdir "$work/unzipped"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+  "$work/out/$zip_name" "$work/unzipped"
+signed="$work/unzipped/netmend.exe"
+check "the signature verifies" logged "$work/verify.log" \
+  osslsigncode verify -CAfile "$work/cert.pem" -in "$signed"
+check "it is a SHA-256 signature" \
+  grep -qE "^Message digest algorithm *: SHA256" "$work/verify.log"
+check "it names the program" \
+  grep -qF "Text description: netmend" "$work/verify.log"
+check "it gives the web address" \
+  grep -qF "URL description: https://github.com/netmend/netmend" "$work/verify.log"
+check "the signed exe is under 256 KiB" size_below "$signed" 262144
+cp "$work/out/$zip_name" "$work/out/SHA256SUMS" "$work/unzipped/"
+check "SHA256SUMS checks the zip and the signed exe" \
+  sh -c "cd '$work/unzipped' && sha256sum -c --quiet SHA256SUMS"
+
+check "the signed exe passes the release checks" logged "$work/release.log" \
+  env NETMEND_EXE="$(winepath -w "$signed")" wine "$build/release_tests.exe"
+printf '5\r\n' | wine "$signed" >"$work/run.log" 2>&1
+check "the signed exe runs: choice 5 ends with 0" test $? -eq 0
+check "the signed exe shows its menu" grep -qF "5. Quit" "$work/run.log"
+
+osslsigncode remove-signature -in "$signed" -out "$work/removed.exe" >/dev/null
+check "without its signature it is the unsigned build" \
+  cmp -s "$work/removed.exe" "$build/netmend.exe"
+
+package "$work/wrong" "not-the-password"
+check "a wrong password fails the package" test $? -ne 0
+check "no zip is left after a failed signing" test ! -e "$work/wrong/$zip_name"
+check "a wrong password is not printed" lacks "not-the-password" "$work/wrong.log"
+
+[ "$failures" -eq 0 ] || tail -n 20 "$work/verify.log" "$work/release.log"
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
