@@ -37,8 +37,11 @@ def release_time(source_dir):
 
 
 def sign(exe, signed):
+    # "-readpass /dev/stdin", not "-": osslsigncode 2.5 (Debian 12) knows
+    # only a file name there.
     command = ["osslsigncode", "sign",
-               "-pkcs12", os.environ["NETMEND_SIGN_PKCS12"], "-readpass", "-",
+               "-pkcs12", os.environ["NETMEND_SIGN_PKCS12"],
+               "-readpass", "/dev/stdin",
                "-h", "sha256", "-n", NAME, "-i", ADDRESS]
     url = os.environ.get("NETMEND_SIGN_TIMESTAMP_URL")
     if url:

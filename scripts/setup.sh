@@ -13,7 +13,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 netmend_packages=(cmake make g++ googletest
                   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
                   wine wine64 wine32:i386
-                  clang libclang-rt-14-dev tmux python3 ${NETMEND_EXTRA_PACKAGES:-})
+                  clang libclang-rt-14-dev tmux python3 openssl osslsigncode
+                  ${NETMEND_EXTRA_PACKAGES:-})
 
 missing_packages() {
   local p
