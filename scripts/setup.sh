@@ -42,6 +42,17 @@ install_packages() {
   }
 }
 
+# One test or benchmark run at a time in a checkout: a second one would
+# rebuild the programs while the first one's tests start them (they then
+# fail to start, error 2 or 126 under Wine), and share its Wine prefixes.
+lock_checkout() {
+  exec 9>"$root/build/.lock"
+  if ! flock -n 9; then
+    echo "Waiting for the other test or benchmark run in this checkout ..."
+    flock 9
+  fi
+}
+
 # Prefixes of our own, never the user's ~/.wine; their servers stay up while
 # the script runs, so that each program does not start one anew.
 start_prefix() {  # PREFIX ARCH

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -155,16 +156,34 @@ Outcome run_netmend(const std::string& input, Input from,
   std::string command_line = "netmend.exe";
   std::string block = environment_block(environment);
   Outcome outcome;
-  if (!CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr,
-                      TRUE, 0, &block[0], cwd.c_str(), &startup, &process)) {
-    outcome.output = "<could not start " + program + ": error " +
-                     std::to_string(GetLastError()) + ">";
-    return outcome;
+  // A program that is being written (a build in the same directory) cannot
+  // be started for that moment: error 2 or 126 under Wine. A few tries
+  // apart ride that out; a program that cannot start at all fails them all,
+  // and every error code is shown.
+  std::string errors;
+  for (int tries = 0; tries < 3; ++tries) {
+    if (CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr,
+                       TRUE, 0, &block[0], cwd.c_str(), &startup, &process)) {
+      if (!errors.empty())
+        std::fprintf(stderr, "note: %s started on try %d (error codes:%s)\n",
+                     program.c_str(), tries + 1, errors.c_str());
+      errors.clear();
+      break;
+    }
+    errors += " " + std::to_string(GetLastError());
+    Sleep(500);
   }
-  CloseHandle(process.hThread);
   CloseHandle(in);
   CloseHandle(out);
   CloseHandle(err);
+  if (!errors.empty()) {
+    if (feed != INVALID_HANDLE_VALUE)
+      CloseHandle(feed);
+    outcome.output =
+        "<could not start " + program + ": error codes" + errors + ">";
+    return outcome;
+  }
+  CloseHandle(process.hThread);
   if (feed != INVALID_HANDLE_VALUE) {
     DWORD written;
     WriteFile(feed, input.data(), DWORD(input.size()), &written, nullptr);
