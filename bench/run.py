@@ -26,7 +26,8 @@ ETC = os.path.join(PREFIX, "drive_c", "windows", "system32", "drivers", "etc")
 CMD = "C:\\windows\\system32\\cmd.exe"
 HOSTS_FILES = ("hosts", "Originalhosts.bak", "Lasthosts.bak")
 
-CHOICE4_LINES = ["cls", "ipconfig", "pause", "cls", "ipconfig", "pause"]
+# The main menu's "cls" comes first, then the procedure's own commands.
+CHOICE4_LINES = ["cls", "cls", "ipconfig", "pause", "cls", "ipconfig", "pause"]
 CHOICE2_LINES = [
     "cls", "cls", "ipconfig /release", "netsh interface ip delete arpcache",
     "ipconfig /flushdns",

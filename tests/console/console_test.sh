@@ -128,13 +128,18 @@ check "quit ends the program with 0" wait_for "EXIT=0"
 #    Wine starts a 64-bit program from a terminal through its start.exe,
 #    which stays on the console, so only the 32-bit build (the one we ship)
 #    can have a console to itself here.
-rm -f "$etc/Lasthosts.bak"
-if [ "$bits" = 32 ]; then
-  start
+# Starts netmend (as start does) and asks choice 3 for the last backup.
+restore_last() {
+  start "$@"
   wait_for "Type the number then press [Enter] to choose:"
   tmux_ send-keys -t netmend "3" Enter
   wait_for "3. Quit"
   tmux_ send-keys -t netmend "2" Enter
+}
+
+rm -f "$etc/Lasthosts.bak"
+if [ "$bits" = 32 ]; then
+  restore_last
   check "own console: the result shows" wait_for "No last hosts file found."
   check "own console: pause shows its prompt" wait_for "Press any key to continue"
   check "own console: pause waits for a key" still_waiting
@@ -144,11 +149,7 @@ else
   echo "skipped: own console (a 64-bit program shares its console with start.exe under Wine)"
 fi
 
-start in_cmd
-wait_for "Type the number then press [Enter] to choose:"
-tmux_ send-keys -t netmend "3" Enter
-wait_for "3. Quit"
-tmux_ send-keys -t netmend "2" Enter
+restore_last in_cmd
 check "shared console: the program ends with 0 at once" wait_for "EXIT=0"
 check "shared console: no pause" not_on_screen "Press any key to continue"
 check "shared console: the result shows" wait_for "No last hosts file found."
