@@ -197,6 +197,11 @@ Outcome run_netmend(const std::string& input, Input from,
   CloseHandle(process.hProcess);
   outcome.output = read_file(out_path);
   outcome.errors = read_file(dir + "\\stderr");
+  // Nothing netmend starts writes there; when something does (Wine's own
+  // messages about a program it could not start, say), it is the evidence.
+  if (!outcome.errors.empty())
+    std::fprintf(stderr, "standard error of %s:\n%s\n", program.c_str(),
+                 outcome.errors.c_str());
   return outcome;
 }
 
