@@ -88,19 +88,30 @@ Function kernel32_function(const char* name) {
       GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
 }
 
-// True when the redirection was on and is now off; |saved| is then what
-// redirection_on() needs.
-bool redirection_off(PVOID* saved) {
-  static const auto disable = kernel32_function<RedirectionSwitch>(
-      "Wow64DisableWow64FsRedirection");
-  return disable && disable(saved);
+struct Redirection {
+  RedirectionSwitch disable;  // null where there is none
+  RedirectionRevert revert;
+};
+
+const Redirection& redirection() {
+  static const Redirection functions = {
+      kernel32_function<RedirectionSwitch>("Wow64DisableWow64FsRedirection"),
+      kernel32_function<RedirectionRevert>("Wow64RevertWow64FsRedirection")};
+  return functions;
 }
 
-void redirection_on(PVOID saved) {
-  static const auto revert = kernel32_function<RedirectionRevert>(
-      "Wow64RevertWow64FsRedirection");
-  if (revert)
-    revert(saved);
+// Runs |step| with the redirection off for this thread, where there is
+// any, and turns it back on right after; returns what |step| returns.
+template <typename Step>
+auto as_native_program(Step step) {
+  const Redirection& functions = redirection();
+  PVOID saved = nullptr;
+  const bool off =
+      functions.disable && functions.revert && functions.disable(&saved);
+  const auto result = step();
+  if (off)
+    functions.revert(saved);
+  return result;
 }
 
 struct Interpreter {
@@ -111,17 +122,13 @@ struct Interpreter {
 // The environment cannot change while the program runs: the interpreter is
 // looked up once, at the first command.
 const Interpreter& interpreter() {
-  static const Interpreter found = [] {
+  static const Interpreter found = as_native_program([] {
     Interpreter interpreter;
-    PVOID saved = nullptr;
-    const bool off = redirection_off(&saved);
     interpreter.path = find_interpreter();
     if (!interpreter.path.empty())
       interpreter.short_path = short_path(interpreter.path);
-    if (off)
-      redirection_on(saved);
     return interpreter;
-  }();
+  });
   return found;
 }
 
@@ -143,16 +150,13 @@ int run_command(const std::string& line) {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process = {};
-  PVOID saved = nullptr;
-  const bool off = redirection_off(&saved);
   // The full path as the application name: an unquoted path with blanks in
   // the command line alone could be taken for some other program.
-  const BOOL started =
-      CreateProcessA(interpreter.path.c_str(), &command_line[0], nullptr,
-                     nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-  if (off)
-    redirection_on(saved);
-  if (!started)
+  if (!as_native_program([&] {
+        return CreateProcessA(interpreter.path.c_str(), &command_line[0],
+                              nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                              &startup, &process);
+      }))
     return -1;
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);

@@ -78,12 +78,16 @@ std::string test_dir() {
   return dir.substr(0, dir.find_last_of('\\'));
 }
 
+std::string own_variable(const char* name) {
+  char value[4096];
+  DWORD size = GetEnvironmentVariableA(name, value, sizeof value);
+  return size < sizeof value ? std::string(value, size) : "";
+}
+
 // NETMEND_EXE points the release checks at another copy, a signed one.
 std::string netmend_path() {
-  char path[MAX_PATH];
-  DWORD size = GetEnvironmentVariableA("NETMEND_EXE", path, MAX_PATH);
-  return size > 0 && size < MAX_PATH ? std::string(path, size)
-                                     : test_dir() + "\\netmend.exe";
+  const std::string path = own_variable("NETMEND_EXE");
+  return path.empty() ? test_dir() + "\\netmend.exe" : path;
 }
 std::string recorder_path() { return test_dir() + "\\record_cmd.exe"; }
 std::string standins_dir() { return test_dir() + "\\standins"; }

@@ -20,6 +20,9 @@ std::string make_temp_dir();
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 
+// The test program's own environment variable |name|; empty when unset.
+std::string own_variable(const char* name);
+
 std::string test_dir();      // where the test programs lie
 std::string netmend_path();  // the program under test
 std::string recorder_path();

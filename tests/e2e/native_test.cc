@@ -33,12 +33,6 @@ std::string wow64_system_dir() {
   return std::string(dir, size);
 }
 
-std::string own_variable(const char* name) {
-  char value[4096];
-  DWORD size = GetEnvironmentVariableA(name, value, sizeof value);
-  return size < sizeof value ? std::string(value, size) : "";
-}
-
 // The kind of the native programs: x64 on 64-bit Windows, else x86.
 std::string native_kind() { return is_64bit_windows() ? "x64" : "x86"; }
 
