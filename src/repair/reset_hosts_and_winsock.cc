@@ -6,6 +6,7 @@
 
 void reset_hosts_and_winsock() {
   const HostsPaths paths = hosts_paths();
+  recover_set_aside(paths);
   run_command("cls");
   console_write("\n\t(+) Releasing IP...");
   run_command("ipconfig /release");
@@ -20,9 +21,9 @@ void reset_hosts_and_winsock() {
   const bool had_hosts = back_up_hosts(paths);
   if (!had_hosts)
     console_write("\nNo hosts file? Wow. Creating hosts file.");
-  // A hosts file still in place could not be moved to its backup name;
-  // writing over it would destroy the only copy.
-  const bool backed_up = !had_hosts || !file_exists(paths.hosts_file);
+  // A hosts file still in place could not be moved to its backup name (or
+  // not even read); writing over it would destroy the only copy.
+  const bool backed_up = !had_hosts || !file_present(paths.hosts_file);
   const bool written = backed_up && write_default_hosts(paths);
   run_command("attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts");
   console_write("Hosts' file protection enabled.\n\n");

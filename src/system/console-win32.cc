@@ -22,8 +22,7 @@ bool output_is_console() {
   return is_console;
 }
 
-void write_all(const std::string& bytes) {
-  HANDLE out = output_handle();
+void write_all(const std::string& bytes, HANDLE out = output_handle()) {
   size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
@@ -42,6 +41,10 @@ void console_write(std::string_view text) {
     write_all(console_text(text));
   else
     pending() += console_text(text);
+}
+
+void console_write_error(std::string_view text) {
+  write_all(console_text(text), GetStdHandle(STD_ERROR_HANDLE));
 }
 
 void console_flush() {

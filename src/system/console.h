@@ -14,6 +14,10 @@ std::string console_text(std::string_view text);
 // held until console_flush().
 void console_write(std::string_view text);
 
+// Writes |text| to standard error at once, with the same line ends; for
+// the one word the program has about input it cannot read.
+void console_write_error(std::string_view text);
+
 // Writes out whatever console_write is holding.
 void console_flush();
 

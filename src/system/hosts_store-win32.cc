@@ -25,19 +25,33 @@ bool is_file(const std::string& path) {
          !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool name_taken() {
-  const DWORD error = GetLastError();
+bool name_taken(DWORD error) {
   return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
 }
+
+// True when nothing at all, neither file nor folder, has the name |path|.
+bool name_free(const std::string& path) {
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// A file set aside during a replace is |path| with one of these endings:
+// the first one free is taken.
+std::string aside_name(const std::string& path, int n) {
+  return path + ".~" + char('0' + n);
+}
+constexpr int kAsideNames = 9;
 
 // Renames the file |path| to a free name beside it; returns that name, or
 // an empty string when it cannot be moved (held open, say).
 std::string put_aside(const std::string& path) {
-  for (char n = '1'; n <= '9'; ++n) {
-    const std::string aside = path + ".~" + n;
+  for (int n = 1; n <= kAsideNames; ++n) {
+    const std::string aside = aside_name(path, n);
     if (MoveFileA(path.c_str(), aside.c_str()))
       return aside;
-    if (!name_taken())
+    if (!name_taken(GetLastError()))
       break;
   }
   return std::string();
@@ -51,7 +65,7 @@ std::string put_aside(const std::string& path) {
 bool move_into_place(const std::string& from, const std::string& to) {
   if (MoveFileA(from.c_str(), to.c_str()))
     return true;
-  if (!name_taken() || !is_file(to))
+  if (!name_taken(GetLastError()) || !is_file(to))
     return false;
   const std::string aside = put_aside(to);
   if (aside.empty())
@@ -65,6 +79,27 @@ bool move_into_place(const std::string& from, const std::string& to) {
   return false;
 }
 
+// The file set aside under |path| most lately: the one written last, and
+// of two written at the same time the one with the higher number, as the
+// first free number is taken. Empty when there is none.
+std::string newest_aside(const std::string& path) {
+  std::string newest;
+  FILETIME newest_time = {};
+  for (int n = 1; n <= kAsideNames; ++n) {
+    const std::string aside = aside_name(path, n);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(aside.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      continue;
+    if (newest.empty() ||
+        CompareFileTime(&data.ftLastWriteTime, &newest_time) >= 0) {
+      newest = aside;
+      newest_time = data.ftLastWriteTime;
+    }
+  }
+  return newest;
+}
+
 }  // namespace
 
 HostsPaths hosts_paths() {
@@ -73,6 +108,19 @@ HostsPaths hosts_paths() {
     windir = windows_directory();
   const std::string etc = windir + "\\system32\\drivers\\etc\\";
   return {etc + "hosts", etc + "Originalhosts.bak", etc + "Lasthosts.bak"};
+}
+
+bool file_present(const std::string& path) { return is_file(path); }
+
+void recover_set_aside(const HostsPaths& paths) {
+  for (const std::string* path :
+       {&paths.hosts_file, &paths.original_backup, &paths.last_backup}) {
+    if (!name_free(*path))
+      continue;
+    const std::string aside = newest_aside(*path);
+    if (!aside.empty())
+      MoveFileA(aside.c_str(), path->c_str());
+  }
 }
 
 bool file_exists(const std::string& path) {
@@ -87,8 +135,9 @@ bool file_exists(const std::string& path) {
 
 // A backup is always the whole former file, moved by renaming.
 bool back_up_hosts(const HostsPaths& paths) {
+  // A hosts file that cannot be read is not moved: it stays as it is.
   if (!file_exists(paths.hosts_file))
-    return false;
+    return is_file(paths.hosts_file);
   if (file_exists(paths.original_backup))
     move_into_place(paths.hosts_file, paths.last_backup);
   else
@@ -96,9 +145,11 @@ bool back_up_hosts(const HostsPaths& paths) {
   return true;
 }
 
+// Only ever a new file: a hosts file that is still there, whatever kept it
+// from its backup, is never emptied.
 bool write_default_hosts(const HostsPaths& paths) {
   HANDLE file = CreateFileA(paths.hosts_file.c_str(), GENERIC_WRITE,
-                            FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_SHARE_READ, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return false;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "system/console.h"
+
 namespace {
 
 constexpr char kCtrlZ = '\x1a';
@@ -12,6 +14,7 @@ struct InputState {
   std::string bytes;  // taken from the system, not yet consumed
   size_t next = 0;
   bool ended = false;
+  bool begun = false;  // the start of the input has been looked at
 };
 
 InputState& state() {
@@ -43,6 +46,54 @@ bool read_some(char* chunk, DWORD size, DWORD* got) {
   }
 }
 
+// What stands before a Ctrl+Z is used; nothing after it ever is.
+void cut_at_ctrl_z(InputState& s) {
+  const size_t stop = s.bytes.find(kCtrlZ);
+  if (stop != std::string::npos) {
+    s.bytes.resize(stop);
+    s.ended = true;
+  }
+}
+
+bool starts(const std::string& text, const std::string& start) {
+  return text.size() <= start.size() && start.compare(0, text.size(), text) == 0;
+}
+
+// Answers from a file that a Windows editor or shell wrote: a UTF-8 byte
+// order mark is no answer and is skipped; UTF-16 cannot be read as numbers
+// at all (every other byte is zero), so it is read as no answer. The first
+// bytes are taken one at a time, as all redirected input is, and what is
+// no mark stays as input.
+void read_byte_order_mark(InputState& s) {
+  static const std::string kUtf8 = "\xEF\xBB\xBF";
+  static const std::string kUtf16[] = {"\xFF\xFE", "\xFE\xFF"};
+  for (;;) {
+    char c;
+    DWORD got;
+    if (!read_some(&c, 1, &got)) {
+      s.ended = true;
+      break;
+    }
+    s.bytes += c;
+    if (s.bytes == kUtf8) {
+      s.bytes.clear();
+      return;
+    }
+    if (s.bytes == kUtf16[0] || s.bytes == kUtf16[1]) {
+      console_write_error(
+          "netmend: the answers must be plain text (ANSI or UTF-8); this "
+          "input is UTF-16.\n");
+      s.bytes.clear();
+      s.ended = true;
+      return;
+    }
+    if (!starts(s.bytes, kUtf8) && !starts(s.bytes, kUtf16[0]) &&
+        !starts(s.bytes, kUtf16[1]))
+      break;
+  }
+  cut_at_ctrl_z(s);
+}
+
 // Takes the next piece of input: the rest of one typed line from the
 // console, a single byte from a file or a pipe, so that a command started
 // after an answer reads on right after it.
@@ -58,13 +109,9 @@ void take_more(InputState& s) {
       return;
     }
     s.bytes.append(chunk, got);
-    // What stands before a Ctrl+Z is used; nothing after it ever is.
-    size_t stop = s.bytes.find(kCtrlZ);
-    if (stop != std::string::npos) {
-      s.bytes.resize(stop);
-      s.ended = true;
+    cut_at_ctrl_z(s);
+    if (s.ended)
       return;
-    }
   } while (input_is_console() && s.bytes.back() != '\n');
 }
 
@@ -72,6 +119,11 @@ void take_more(InputState& s) {
 
 int input_peek() {
   InputState& s = state();
+  if (!s.begun) {
+    s.begun = true;
+    if (!input_is_console())
+      read_byte_order_mark(s);
+  }
   while (s.next == s.bytes.size()) {
     if (s.ended)
       return kInputEnd;

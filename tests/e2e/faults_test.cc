@@ -7,12 +7,20 @@
 
 namespace {
 
-enum class Fault { kHeldOpen, kHeldForReading, kReadOnly, kFolder };
+enum class Fault {
+  kHeldOpen,
+  kHeldForReading,
+  kReadSharingWrite,
+  kReadWriteSharingWrite,
+  kReadOnly,
+  kFolder
+};
 
 // A file held open by another process (this one) without sharing, or with
 // read sharing only (others may read it but not move or delete it, as an
-// editor or a scanner may hold it), made read-only, or a folder in the
-// file's place.
+// editor or a scanner may hold it), held for reading (and writing) with
+// write sharing only (others may write it but neither read, move nor
+// delete it), made read-only, or a folder in the file's place.
 class Faults : public HostsFiles {
  protected:
   void TearDown() override {
@@ -23,9 +31,16 @@ class Faults : public HostsFiles {
   void apply(Fault fault, const std::string& path) {
     switch (fault) {
       case Fault::kHeldOpen:
-      case Fault::kHeldForReading: {
-        const DWORD sharing = fault == Fault::kHeldOpen ? 0 : FILE_SHARE_READ;
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, sharing, nullptr,
+      case Fault::kHeldForReading:
+      case Fault::kReadSharingWrite:
+      case Fault::kReadWriteSharingWrite: {
+        const DWORD sharing = fault == Fault::kHeldOpen         ? 0
+                              : fault == Fault::kHeldForReading ? FILE_SHARE_READ
+                                                                : FILE_SHARE_WRITE;
+        const DWORD access = fault == Fault::kReadWriteSharingWrite
+                                 ? GENERIC_READ | GENERIC_WRITE
+                                 : GENERIC_READ;
+        HANDLE h = CreateFileA(path.c_str(), access, sharing, nullptr,
                                OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
         held_.push_back(h);
@@ -65,7 +80,7 @@ struct FaultCase {
 TEST_F(Faults, ResetLosesNothing) {
   const FaultCase cases[] = {
       {"hosts held open", Fault::kHeldOpen, hosts, "2\r\n2\r\n", "current",
-       "first", "second", kNotWritten},
+       "first", "second", kNotBackedUp},
       {"Originalhosts.bak held open", Fault::kHeldOpen, original, "2\r\n2\r\n",
        "current", "first", "second", kNotBackedUp},
       {"Lasthosts.bak held open", Fault::kHeldOpen, last, "2\r\n2\r\n",
@@ -100,6 +115,35 @@ TEST_F(Faults, ResetLosesNothing) {
     EXPECT_NE(outcome.output.find(c.said), std::string::npos)
         << outcome.output;
     expect_files(c.hosts_after, c.original_after, c.last_after);
+  }
+}
+
+// A hosts file that is there but cannot be read is neither moved nor
+// emptied, on the first reset as on a later one.
+TEST_F(Faults, UnreadableHostsIsLeftAsItWas) {
+  const struct {
+    const char* name;
+    Fault fault;
+    std::string original, last;  // before and after
+  } cases[] = {
+      {"read, write sharing, first reset", Fault::kReadSharingWrite, kAbsent,
+       kAbsent},
+      {"read, write sharing, third reset", Fault::kReadSharingWrite, "first",
+       "second"},
+      {"read and write, write sharing, first reset",
+       Fault::kReadWriteSharingWrite, kAbsent, kAbsent},
+      {"read and write, write sharing, third reset",
+       Fault::kReadWriteSharingWrite, "first", "second"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out("current", c.original, c.last);
+    apply(c.fault, hosts());
+    Outcome outcome = run("2\r\n2\r\n");
+    release();
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, reset_output(true, kNotBackedUp));
+    expect_files("current", c.original, c.last);
   }
 }
 

@@ -25,6 +25,10 @@ inline std::string etc_dir() { return windows_dir() + "\\system32\\drivers\\etc"
 inline std::string hosts() { return etc_dir() + "\\hosts"; }
 inline std::string original() { return etc_dir() + "\\Originalhosts.bak"; }
 inline std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
+// The name a replace sets the file at |path| aside under.
+inline std::string aside(const std::string& path, int n = 1) {
+  return path + ".~" + std::to_string(n);
+}
 
 // What Wine's attrib writes when there is no hosts file.
 inline std::string no_hosts_for_attrib() {
@@ -47,6 +51,12 @@ inline void remove_any(const std::string& path) {
 class HostsFiles : public testing::Test {
  protected:
   static void SetUpTestSuite() { saved_ = new std::string(read_file(hosts())); }
+  // The folder is the prefix's own: only a test registered to hold its
+  // lock may change it.
+  void SetUp() override {
+    ASSERT_EQ(own_variable("NETMEND_HOLDS_WINDOWS_DIR"), "1")
+        << "a hosts test run without the Windows folder's lock";
+  }
   static void TearDownTestSuite() {
     clear();
     if (*saved_ != kAbsent)
@@ -56,8 +66,11 @@ class HostsFiles : public testing::Test {
   void TearDown() override { clear(); }
 
   static void clear() {
-    for (const std::string& path : {hosts(), original(), last()})
+    for (const std::string& path : {hosts(), original(), last()}) {
       remove_any(path);
+      for (int n = 1; n <= 9; ++n)
+        remove_any(aside(path, n));
+    }
     remove_any(windows_dir() + "\\r.log");
   }
 

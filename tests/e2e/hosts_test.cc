@@ -113,24 +113,6 @@ TEST_F(Choice2, UsesTheWindowsDirectoryWhenWindirIsUnsetOrEmpty) {
   }
 }
 
-const std::string kRestoreMenu =
-    kStart + marker("cls") +
-    dos("The original Hosts file is the back up from\n"
-        "the first time the hosts file and Winsock\n"
-        "were reset.\n\n"
-        "The last hosts file is the backup from\n"
-        "the last time the hosts file and Winsock\n"
-        "were reset.\n\n"
-        "If you are experiencing difficulties restore\n"
-        "the last hosts file first and if that does\n"
-        "not work then restore the original Hosts file.\n\n"
-        "If your hosts file was infected by malicious\n"
-        "software restoring it will be hazardous.\n\n"
-        "\t1. Restore original hosts file\n"
-        "\t2. Restore last hosts file\n"
-        "\t3. Quit\n\n") +
-    kPrompt;
-
 const std::string kRestoreCommands =
     marker(kHostsAttribOff) + marker(kHostsAttribOn);
 

@@ -36,6 +36,44 @@ TEST(Menu, ThreeDigitsGiveTwelveThenThree) {
             kStart + marker("cls") + "The original");
 }
 
+// Answers files as Windows editors and shells save them. A UTF-8 byte
+// order mark at the start is skipped; elsewhere its bytes are no number and
+// their line is dropped. UTF-16 is not read as answers at all.
+TEST(Menu, AnswersFilesFromWindowsTools) {
+  using namespace std::string_literals;
+  const std::string kMark = "\xEF\xBB\xBF";
+  const std::string kUtf16Word = dos(
+      "netmend: the answers must be plain text (ANSI or UTF-8); this input "
+      "is UTF-16.\n");
+  const struct {
+    const char* name;
+    std::string input;
+    std::string output;
+    unsigned long status;
+    std::string errors;
+  } cases[] = {
+      {"plain", "3\r\n3\r\n", kRestoreMenu, 0, ""},
+      {"UTF-8 mark", kMark + "3\r\n3\r\n", kRestoreMenu, 0, ""},
+      {"UTF-8 mark alone", kMark, kStart, 2, ""},
+      {"UTF-8 mark inside", "9\r\n" + kMark + "4\r\n5\r\n",
+       kStart + marker("cls"), 0, ""},
+      {"UTF-16 little-endian", "\xFF\xFE" "3\0\r\0\n\0" "3\0\r\0\n\0"s, kStart, 2,
+       kUtf16Word},
+      {"UTF-16 big-endian", "\xFE\xFF\0" "3\0\r\0\n\0" "3\0\r\0\n"s, kStart, 2,
+       kUtf16Word},
+  };
+  for (const auto& c : cases) {
+    for (Input from : {Input::kFile, Input::kPipe}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (from == Input::kFile ? ", file" : ", pipe"));
+      Outcome run = run_netmend(c.input, from, test_environment());
+      EXPECT_EQ(run.status, c.status);
+      EXPECT_EQ(run.output, c.output);
+      EXPECT_EQ(run.errors, c.errors);
+    }
+  }
+}
+
 TEST(Menu, EndOfInputEndsWithStatusTwo) {
   const struct {
     const char* name;

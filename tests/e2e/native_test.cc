@@ -39,6 +39,9 @@ std::string native_kind() { return is_64bit_windows() ? "x64" : "x86"; }
 class NativeTools : public HostsFiles {
  protected:
   void SetUp() override {
+    HostsFiles::SetUp();
+    if (HasFatalFailure())
+      return;
     // ctest names the kind of Windows each run is for: make sure it is the
     // one at hand, so that neither kind is left untested.
     const std::string bits = own_variable("NETMEND_WINDOWS_BITS");

@@ -29,6 +29,25 @@ inline const std::string kPrompt =
 // Everything up to and with the answer taken at the main menu.
 inline const std::string kStart = kBanner + kMainMenu + kPrompt;
 
+// Choice 3 up to its question.
+inline const std::string kRestoreMenu =
+    kStart + marker("cls") +
+    dos("The original Hosts file is the back up from\n"
+        "the first time the hosts file and Winsock\n"
+        "were reset.\n\n"
+        "The last hosts file is the backup from\n"
+        "the last time the hosts file and Winsock\n"
+        "were reset.\n\n"
+        "If you are experiencing difficulties restore\n"
+        "the last hosts file first and if that does\n"
+        "not work then restore the original Hosts file.\n\n"
+        "If your hosts file was infected by malicious\n"
+        "software restoring it will be hazardous.\n\n"
+        "\t1. Restore original hosts file\n"
+        "\t2. Restore last hosts file\n"
+        "\t3. Quit\n\n") +
+    kPrompt;
+
 // What Wine's cmd.exe writes for "pause".
 inline const std::string kPauseText = "Press any key to continue... ";
 
