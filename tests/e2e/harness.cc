@@ -27,6 +27,89 @@ std::string environment_block(const std::vector<std::string>& environment) {
   return block;
 }
 
+bool exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool set_trap_flag(DWORD thread_id, void* at) {
+  HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE,
+                             thread_id);
+  CONTEXT context = {};
+  context.ContextFlags = CONTEXT_CONTROL;
+  bool ok = thread && GetThreadContext(thread, &context);
+#ifdef _WIN64
+  context.Rip = DWORD64(at);
+#else
+  context.Eip = DWORD(at);
+#endif
+  context.EFlags |= 0x100;
+  ok = ok && SetThreadContext(thread, &context);
+  if (thread)
+    CloseHandle(thread);
+  return ok;
+}
+
+void poke(HANDLE process, void* at, BYTE byte) {
+  WriteProcessMemory(process, at, &byte, 1, nullptr);
+  FlushInstructionCache(process, at, 1);
+}
+
+// Debugs |process| until it ends, or until it calls MoveFileA while a file
+// named |cut_when| exists; it is then ended before that move and true is
+// returned. A breakpoint on MoveFileA, set at the loader's own breakpoint
+// (the program's imports are in place by then), is stepped over at every
+// other call. The system DLLs lie at the same address in every process of
+// one kind, so this program's MoveFileA is the one netmend calls.
+bool debug_until_move(HANDLE process, const std::string& cut_when) {
+  void* move = reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "MoveFileA"));
+  BYTE first_byte = 0;
+  bool armed = false;
+  bool stepping = false;
+  bool cut = false;
+  DEBUG_EVENT event;
+  while (WaitForDebugEvent(&event, 60 * 1000)) {
+    DWORD how = DBG_CONTINUE;
+    switch (event.dwDebugEventCode) {
+      case CREATE_PROCESS_DEBUG_EVENT:
+        CloseHandle(event.u.CreateProcessInfo.hFile);
+        break;
+      case LOAD_DLL_DEBUG_EVENT:
+        CloseHandle(event.u.LoadDll.hFile);
+        break;
+      case EXIT_PROCESS_DEBUG_EVENT:
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, how);
+        return cut;
+      case EXCEPTION_DEBUG_EVENT: {
+        const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
+        const bool at_move = record.ExceptionAddress == move;
+        if (record.ExceptionCode == EXCEPTION_BREAKPOINT && at_move) {
+          if (!cut && exists(cut_when)) {
+            cut = TerminateProcess(process, 99);
+          } else {
+            poke(process, move, first_byte);
+            stepping = set_trap_flag(event.dwThreadId, move);
+          }
+        } else if (record.ExceptionCode == EXCEPTION_BREAKPOINT && !armed) {
+          ReadProcessMemory(process, move, &first_byte, 1, nullptr);
+          poke(process, move, 0xCC);
+          armed = true;
+        } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && stepping) {
+          poke(process, move, 0xCC);
+          stepping = false;
+        } else if (record.ExceptionCode != EXCEPTION_BREAKPOINT) {
+          how = DBG_EXCEPTION_NOT_HANDLED;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, how);
+  }
+  return cut;
+}
+
 std::string upper(std::string s) {
   for (char& c : s)
     c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -133,7 +216,8 @@ void set_variable(std::vector<std::string>& environment,
 Outcome run_netmend(const std::string& input, Input from,
                     const std::vector<std::string>& environment,
                     const std::string& program,
-                    const std::string& working_dir) {
+                    const std::string& working_dir,
+                    const std::string& cut_when) {
   const std::string dir = make_temp_dir();
   const std::string cwd = working_dir.empty() ? dir : working_dir;
   const std::string out_path = dir + "\\stdout";
@@ -165,9 +249,11 @@ Outcome run_netmend(const std::string& input, Input from,
   // apart ride that out; a program that cannot start at all fails them all,
   // and every error code is shown.
   std::string errors;
+  const DWORD flags = cut_when.empty() ? 0 : DEBUG_ONLY_THIS_PROCESS;
   for (int tries = 0; tries < 3; ++tries) {
     if (CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr,
-                       TRUE, 0, &block[0], cwd.c_str(), &startup, &process)) {
+                       TRUE, flags, &block[0], cwd.c_str(), &startup,
+                       &process)) {
       if (!errors.empty())
         std::fprintf(stderr, "note: %s started on try %d (error codes:%s)\n",
                      program.c_str(), tries + 1, errors.c_str());
@@ -193,6 +279,8 @@ Outcome run_netmend(const std::string& input, Input from,
     WriteFile(feed, input.data(), DWORD(input.size()), &written, nullptr);
     CloseHandle(feed);
   }
+  if (!cut_when.empty())
+    outcome.cut_short = debug_until_move(process.hProcess, cut_when);
   outcome.finished =
       WaitForSingleObject(process.hProcess, 60 * 1000) == WAIT_OBJECT_0;
   if (!outcome.finished)

@@ -13,6 +13,7 @@ struct Outcome {
   std::string errors;  // and of standard error
   unsigned long status = 0;
   bool finished = false;  // false when it had to be stopped
+  bool cut_short = false;  // ended by the test at a move, see run_netmend
 };
 
 // A fresh, empty directory for one test.
@@ -40,11 +41,15 @@ void set_variable(std::vector<std::string>& environment,
                   const std::string& name, const std::string& value);
 
 // Starts |program| (netmend.exe by default) in |working_dir| (by default a
-// fresh directory of its own) and waits for it.
+// fresh directory of its own) and waits for it. With |cut_when|, the test
+// runs it as its debugger and ends it, as a closed window or a power cut
+// would, the moment it is about to move a file while a file named
+// |cut_when| exists.
 Outcome run_netmend(const std::string& input, Input from,
                     const std::vector<std::string>& environment,
                     const std::string& program = netmend_path(),
-                    const std::string& working_dir = "");
+                    const std::string& working_dir = "",
+                    const std::string& cut_when = "");
 
 // What the recorder writes for |line| when it is named as |interpreter|.
 std::string marker(const std::string& line,

@@ -113,9 +113,6 @@ TEST_F(Choice2, UsesTheWindowsDirectoryWhenWindirIsUnsetOrEmpty) {
   }
 }
 
-const std::string kRestoreCommands =
-    marker(kHostsAttribOff) + marker(kHostsAttribOn);
-
 using Choice3 = HostsFiles;
 
 TEST_F(Choice3, PutsTheChosenBackupBack) {

@@ -48,12 +48,17 @@ inline const std::string kRestoreMenu =
         "\t3. Quit\n\n") +
     kPrompt;
 
-// What Wine's cmd.exe writes for "pause".
-inline const std::string kPauseText = "Press any key to continue... ";
-
 inline const std::string kHostsAttribOff =
     "attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts";
 inline const std::string kHostsAttribOn =
     "attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts";
+
+// Choice 3 lifts the hosts file's protection for a restore and sets it
+// again after it.
+inline const std::string kRestoreCommands =
+    marker(kHostsAttribOff) + marker(kHostsAttribOn);
+
+// What Wine's cmd.exe writes for "pause".
+inline const std::string kPauseText = "Press any key to continue... ";
 
 #endif  // NETMEND_TESTS_TEXTS_H_
