@@ -47,14 +47,35 @@ def sign(exe, signed):
     if url:
         command += ["-ts", url]
     command += ["-in", exe, "-out", signed]
-    if os.path.exists(signed):
-        os.remove(signed)
+    remove(signed)
     # The password goes through the pipe alone, not the signer's environment.
     env = {k: v for k, v in os.environ.items() if k != "NETMEND_SIGN_PASSWORD"}
     done = subprocess.run(command, input=os.environ["NETMEND_SIGN_PASSWORD"],
                           text=True, capture_output=True, env=env)
     if done.returncode != 0:
         sys.exit("release.py: signing failed:\n" + done.stdout + done.stderr)
+
+
+def wants_signing():
+    """True when both signing variables are set, False when neither is; a
+    package asked to be signed by half stops, naming what is missing (the
+    password itself is never shown)."""
+    key = "NETMEND_SIGN_PKCS12" in os.environ
+    password = "NETMEND_SIGN_PASSWORD" in os.environ
+    if key != password:
+        given, missing = (("NETMEND_SIGN_PKCS12", "NETMEND_SIGN_PASSWORD")
+                          if key else
+                          ("NETMEND_SIGN_PASSWORD", "NETMEND_SIGN_PKCS12"))
+        sys.exit(f"release.py: {given} is set but {missing} is not; set "
+                 "both to sign the package, or neither")
+    if key and not os.environ["NETMEND_SIGN_PKCS12"]:
+        sys.exit("release.py: NETMEND_SIGN_PKCS12 is empty")
+    return key
+
+
+def remove(path):
+    if os.path.exists(path):
+        os.remove(path)
 
 
 def add(archive, name, path, date):
@@ -73,25 +94,31 @@ def sha256(path):
 
 def main():
     source_dir, out_dir, zip_name, exe, readme, license_file = sys.argv[1:7]
+    zip_path = os.path.join(out_dir, zip_name)
+    sums_path = os.path.join(out_dir, "SHA256SUMS")
+    # A run that fails leaves no package from an earlier run that would
+    # look like its own.
+    for path in (zip_path, zip_path + ".part", sums_path, sums_path + ".part"):
+        remove(path)
+    signing = wants_signing()
     date = release_time(source_dir)
     os.makedirs(os.path.join(out_dir, "package"), exist_ok=True)
     staged = os.path.join(out_dir, "package", "netmend.exe")
-    if os.environ.get("NETMEND_SIGN_PKCS12") and \
-            "NETMEND_SIGN_PASSWORD" in os.environ:
+    if signing:
         sign(exe, staged)
         print("netmend.exe signed")
     else:
         shutil.copyfile(exe, staged)
-    zip_path = os.path.join(out_dir, zip_name)
     with zipfile.ZipFile(zip_path + ".part", "w") as archive:
         add(archive, "netmend.exe", staged, date)
         add(archive, "README.txt", readme, date)
         add(archive, "LICENSE", license_file, date)
     os.replace(zip_path + ".part", zip_path)
     # The format sha256sum -c reads: the zip, and the program it holds.
-    with open(os.path.join(out_dir, "SHA256SUMS"), "w", newline="\n") as f:
+    with open(sums_path + ".part", "w", newline="\n") as f:
         f.write(f"{sha256(zip_path)}  {zip_name}\n")
         f.write(f"{sha256(staged)}  netmend.exe\n")
+    os.replace(sums_path + ".part", sums_path)
     print(f"wrote {zip_path} and SHA256SUMS")
 
 

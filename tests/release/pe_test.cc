@@ -21,12 +21,12 @@ namespace {
 // test until it has been checked the same way and added here.
 const std::map<std::string, std::set<std::string>> kXpImports = {
     {"KERNEL32.dll",
-     {"CloseHandle", "CreateFileA", "CreateProcessA", "CreateSemaphoreW",
+     {"CloseHandle", "CompareFileTime", "CreateFileA", "CreateProcessA", "CreateSemaphoreW",
       "DeleteCriticalSection", "DeleteFileA", "EnterCriticalSection",
       "ExitProcess", "FreeLibrary", "GetConsoleMode",
       "GetConsoleProcessList", "GetCurrentThreadId",
       "GetEnvironmentVariableA", "GetExitCodeProcess", "GetFileAttributesA",
-      "GetFullPathNameA", "GetLastError", "GetModuleHandleA",
+      "GetFileAttributesExA", "GetFullPathNameA", "GetLastError", "GetModuleHandleA",
       "GetModuleHandleW", "GetProcAddress", "GetShortPathNameA",
       "GetStartupInfoA", "GetStdHandle", "GetWindowsDirectoryA",
       "InitializeCriticalSection", "IsDBCSLeadByteEx", "LeaveCriticalSection",

@@ -82,10 +82,36 @@ osslsigncode remove-signature -in "$signed" -out "$work/removed.exe" >/dev/null
 check "without its signature it is the unsigned build" \
   cmp -s "$work/removed.exe" "$build/netmend.exe"
 
+# A failed run leaves no package, not even one from an earlier run.
+stale() { mkdir -p "$1" && touch "$1/$zip_name" "$1/SHA256SUMS"; }
+no_package() { [ ! -e "$1/$zip_name" ] && [ ! -e "$1/SHA256SUMS" ]; }
+
+stale "$work/wrong"
 package "$work/wrong" "not-the-password"
 check "a wrong password fails the package" test $? -ne 0
-check "no zip is left after a failed signing" test ! -e "$work/wrong/$zip_name"
+check "no package is left after a failed signing" no_package "$work/wrong"
 check "a wrong password is not printed" lacks "not-the-password" "$work/wrong.log"
+
+# Signing asked for by half: the package stops and names what is missing.
+half() {  # OUT VARIABLE=VALUE
+  stale "$1"
+  env -u NETMEND_SIGN_PKCS12 -u NETMEND_SIGN_PASSWORD "$2" \
+    python3 "$source/cmake/release.py" "$source" "$1" "$zip_name" \
+    "$build/netmend.exe" "$build/package/README.txt" \
+    "$build/package/LICENSE" >"$1.log" 2>&1
+}
+half "$work/key-only" NETMEND_SIGN_PKCS12="$work/signer.p12"
+check "a key without a password fails the package" test $? -ne 0
+check "it names the missing password variable" \
+  grep -qF "NETMEND_SIGN_PASSWORD is not" "$work/key-only.log"
+check "no package is left without a password" no_package "$work/key-only"
+half "$work/password-only" NETMEND_SIGN_PASSWORD="$NETMEND_TEST_PASSWORD"
+check "a password without a key fails the package" test $? -ne 0
+check "it names the missing key variable" \
+  grep -qF "NETMEND_SIGN_PKCS12 is not" "$work/password-only.log"
+check "the password is not printed without a key" \
+  lacks "$NETMEND_TEST_PASSWORD" "$work/password-only.log"
+check "no package is left without a key" no_package "$work/password-only"
 
 [ "$failures" -eq 0 ] || tail -n 20 "$work/verify.log" "$work/release.log"
 echo "$passes passed, $failures failed"
