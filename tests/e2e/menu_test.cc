@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "hosts_fixture.h"
 #include "texts.h"
 
 namespace {
@@ -28,52 +29,6 @@ TEST(Menu, AnswerOutOfRangeIsAskedForAgainInSilence) {
   EXPECT_EQ(read_file(log), "ipconfig\r\nipconfig\r\n");
 }
 
-TEST(Menu, ThreeDigitsGiveTwelveThenThree) {
-  Outcome run = run_netmend("123\r\n3\r\n", Input::kFile, test_environment());
-  EXPECT_EQ(run.status, 0u);
-  // Choice 3 writes its restore menu right after the menu's "cls".
-  EXPECT_EQ(run.output.substr(0, kStart.size() + marker("cls").size() + 12),
-            kStart + marker("cls") + "The original");
-}
-
-// Answers files as Windows editors and shells save them. A UTF-8 byte
-// order mark at the start is skipped; elsewhere its bytes are no number and
-// their line is dropped. UTF-16 is not read as answers at all.
-TEST(Menu, AnswersFilesFromWindowsTools) {
-  using namespace std::string_literals;
-  const std::string kMark = "\xEF\xBB\xBF";
-  const std::string kUtf16Word = dos(
-      "netmend: the answers must be plain text (ANSI or UTF-8); this input "
-      "is UTF-16.\n");
-  const struct {
-    const char* name;
-    std::string input;
-    std::string output;
-    unsigned long status;
-    std::string errors;
-  } cases[] = {
-      {"plain", "3\r\n3\r\n", kRestoreMenu, 0, ""},
-      {"UTF-8 mark", kMark + "3\r\n3\r\n", kRestoreMenu, 0, ""},
-      {"UTF-8 mark alone", kMark, kStart, 2, ""},
-      {"UTF-8 mark inside", "9\r\n" + kMark + "4\r\n5\r\n",
-       kStart + marker("cls"), 0, ""},
-      {"UTF-16 little-endian", "\xFF\xFE" "3\0\r\0\n\0" "3\0\r\0\n\0"s, kStart, 2,
-       kUtf16Word},
-      {"UTF-16 big-endian", "\xFE\xFF\0" "3\0\r\0\n\0" "3\0\r\0\n"s, kStart, 2,
-       kUtf16Word},
-  };
-  for (const auto& c : cases) {
-    for (Input from : {Input::kFile, Input::kPipe}) {
-      SCOPED_TRACE(std::string(c.name) +
-                   (from == Input::kFile ? ", file" : ", pipe"));
-      Outcome run = run_netmend(c.input, from, test_environment());
-      EXPECT_EQ(run.status, c.status);
-      EXPECT_EQ(run.output, c.output);
-      EXPECT_EQ(run.errors, c.errors);
-    }
-  }
-}
-
 TEST(Menu, EndOfInputEndsWithStatusTwo) {
   const struct {
     const char* name;
@@ -96,69 +51,54 @@ TEST(Menu, EndOfInputEndsWithStatusTwo) {
   }
 }
 
-TEST(Runner, WithoutComspecFindsCmdExeOnPath) {
-  const std::string dir = make_temp_dir();
-  const std::string other = make_temp_dir();
-  const std::string cmd = dir + "\\CMD.EXE";
-  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
-  std::vector<std::string> environment = test_environment();
-  set_variable(environment, "ComSpec", "");
-  // An empty entry and a directory without CMD.EXE come first.
-  set_variable(environment, "Path",
-               ";" + other + ";" + dir + ";" + windows_dir() + "\\system32");
-  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
-  EXPECT_EQ(run.status, 0u);
-  EXPECT_EQ(run.output, kStart + marker("cls", cmd));
+// Answers that lead to choice 3, which looks at the hosts files: these
+// take turns with the other tests of those files.
+using MenuToRestore = HostsFiles;
+
+TEST_F(MenuToRestore, ThreeDigitsGiveTwelveThenThree) {
+  Outcome outcome = run("123\r\n3\r\n");
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, kRestoreMenu);
 }
 
-// Elevated, a CMD.EXE planted in the current directory or beside the
-// program would run with an administrator's rights: only PATH is searched.
-TEST(Runner, NeverTakesCmdExeFromTheCurrentOrTheProgramsDirectory) {
-  const std::string home = make_temp_dir();
-  const std::string current = make_temp_dir();
-  const std::string on_path = make_temp_dir();
-  const std::string program = home + "\\netmend.exe";
-  ASSERT_TRUE(CopyFileA(netmend_path().c_str(), program.c_str(), FALSE));
-  for (const std::string& dir : {home, current, on_path}) {
-    const std::string planted = dir + "\\CMD.EXE";
-    ASSERT_TRUE(CopyFileA(recorder_path().c_str(), planted.c_str(), FALSE));
+// Answers files as Windows editors and shells save them. A UTF-8 byte
+// order mark at the start is skipped; elsewhere its bytes are no number and
+// their line is dropped. UTF-16 is not read as answers at all.
+TEST_F(MenuToRestore, AnswersFilesFromWindowsTools) {
+  using namespace std::string_literals;
+  const std::string kMark = "\xEF\xBB\xBF";
+  const std::string kUtf16Word = dos(
+      "netmend: the answers must be plain text (ANSI or UTF-8); this input "
+      "is UTF-16.\n");
+  const struct {
+    const char* name;
+    std::string input;
+    std::string output;
+    unsigned long status;
+    std::string errors;
+  } cases[] = {
+      {"plain", "3\r\n3\r\n", kRestoreMenu, 0, ""},
+      {"UTF-8 mark", kMark + "3\r\n3\r\n", kRestoreMenu, 0, ""},
+      {"UTF-8 mark alone", kMark, kStart, 2, ""},
+      {"UTF-8 mark inside", "9\r\n" + kMark + "4\r\n5\r\n",
+       kStart + marker("cls"), 0, ""},
+      {"UTF-16 little-endian", "\xFF\xFE" "3\0\r\0\n\0" "3\0\r\0\n\0"s, kStart, 2,
+       kUtf16Word},
+      {"UTF-16 big-endian", "\xFE\xFF\0" "3\0\r\0\n\0" "3\0\r\0\n"s, kStart, 2,
+       kUtf16Word},
+  };
+  lay_out(kDefault, "first", "second");
+  for (const auto& c : cases) {
+    for (Input from : {Input::kFile, Input::kPipe}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (from == Input::kFile ? ", file" : ", pipe"));
+      Outcome outcome = run(c.input, from);
+      EXPECT_EQ(outcome.status, c.status);
+      EXPECT_EQ(outcome.output, c.output);
+      EXPECT_EQ(outcome.errors, c.errors);
+      expect_files(kDefault, "first", "second");
+    }
   }
-  std::vector<std::string> environment = test_environment();
-  set_variable(environment, "COMSPEC", "");
-  set_variable(environment, "PATH",
-               on_path + ";" + windows_dir() + "\\system32");
-  Outcome run =
-      run_netmend("5\r\n", Input::kFile, environment, program, current);
-  EXPECT_EQ(run.status, 0u);
-  EXPECT_EQ(run.output, kStart + marker("cls", on_path + "\\CMD.EXE"));
-}
-
-TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
-  std::vector<std::string> environment = test_environment();
-  set_variable(environment, "COMSPEC", "");
-  environment.push_back("cOmSpEc=" + recorder_path());
-  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
-  EXPECT_EQ(run.output, kStart + marker("cls"));
-}
-
-TEST(Runner, NoInterpreterAnywhereRunsNothing) {
-  std::vector<std::string> environment = test_environment();
-  set_variable(environment, "COMSPEC", "");
-  set_variable(environment, "PATH", make_temp_dir());
-  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
-  EXPECT_EQ(run.status, 0u);
-  EXPECT_EQ(run.output, kStart);
-}
-
-TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
-  const std::string dir = make_temp_dir() + "\\with blanks";
-  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
-  const std::string cmd = dir + "\\record cmd.exe";
-  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
-  std::vector<std::string> environment = test_environment();
-  set_variable(environment, "COMSPEC", cmd);
-  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
-  EXPECT_EQ(run.output, kStart + marker("cls", cmd));
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// How the command interpreter is found: COMSPEC, else CMD.EXE on PATH, and
+// nowhere else.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "texts.h"
+
+namespace {
+
+TEST(Runner, WithoutComspecFindsCmdExeOnPath) {
+  const std::string dir = make_temp_dir();
+  const std::string other = make_temp_dir();
+  const std::string cmd = dir + "\\CMD.EXE";
+  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "ComSpec", "");
+  // An empty entry and a directory without CMD.EXE come first.
+  set_variable(environment, "Path",
+               ";" + other + ";" + dir + ";" + windows_dir() + "\\system32");
+  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  EXPECT_EQ(run.status, 0u);
+  EXPECT_EQ(run.output, kStart + marker("cls", cmd));
+}
+
+// Elevated, a CMD.EXE planted in the current directory or beside the
+// program would run with an administrator's rights: only PATH is searched.
+TEST(Runner, NeverTakesCmdExeFromTheCurrentOrTheProgramsDirectory) {
+  const std::string home = make_temp_dir();
+  const std::string current = make_temp_dir();
+  const std::string on_path = make_temp_dir();
+  const std::string program = home + "\\netmend.exe";
+  ASSERT_TRUE(CopyFileA(netmend_path().c_str(), program.c_str(), FALSE));
+  for (const std::string& dir : {home, current, on_path}) {
+    const std::string planted = dir + "\\CMD.EXE";
+    ASSERT_TRUE(CopyFileA(recorder_path().c_str(), planted.c_str(), FALSE));
+  }
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", "");
+  set_variable(environment, "PATH",
+               on_path + ";" + windows_dir() + "\\system32");
+  Outcome run =
+      run_netmend("5\r\n", Input::kFile, environment, program, current);
+  EXPECT_EQ(run.status, 0u);
+  EXPECT_EQ(run.output, kStart + marker("cls", on_path + "\\CMD.EXE"));
+}
+
+TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", "");
+  environment.push_back("cOmSpEc=" + recorder_path());
+  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  EXPECT_EQ(run.output, kStart + marker("cls"));
+}
+
+TEST(Runner, NoInterpreterAnywhereRunsNothing) {
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", "");
+  set_variable(environment, "PATH", make_temp_dir());
+  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  EXPECT_EQ(run.status, 0u);
+  EXPECT_EQ(run.output, kStart);
+}
+
+TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
+  const std::string dir = make_temp_dir() + "\\with blanks";
+  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+  const std::string cmd = dir + "\\record cmd.exe";
+  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", cmd);
+  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  EXPECT_EQ(run.output, kStart + marker("cls", cmd));
+}
+
+}  // namespace
