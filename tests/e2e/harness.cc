@@ -118,6 +118,18 @@ std::string upper(std::string s) {
 
 }  // namespace
 
+std::string input_name(Input from) {
+  switch (from) {
+    case Input::kFile:
+      return "file";
+    case Input::kPipe:
+      return "pipe";
+    case Input::kOpenPipe:
+      break;
+  }
+  return "open pipe";
+}
+
 std::string make_temp_dir() {
   static int count = 0;
   char base[MAX_PATH];
@@ -277,7 +289,8 @@ Outcome run_netmend(const std::string& input, Input from,
   if (feed != INVALID_HANDLE_VALUE) {
     DWORD written;
     WriteFile(feed, input.data(), DWORD(input.size()), &written, nullptr);
-    CloseHandle(feed);
+    if (from == Input::kPipe)
+      CloseHandle(feed);
   }
   if (!cut_when.empty())
     outcome.cut_short = debug_until_move(process.hProcess, cut_when);
@@ -285,6 +298,8 @@ Outcome run_netmend(const std::string& input, Input from,
       WaitForSingleObject(process.hProcess, 60 * 1000) == WAIT_OBJECT_0;
   if (!outcome.finished)
     TerminateProcess(process.hProcess, 99);
+  if (from == Input::kOpenPipe)
+    CloseHandle(feed);
   GetExitCodeProcess(process.hProcess, &outcome.status);
   CloseHandle(process.hProcess);
   outcome.output = read_file(out_path);

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
-enum class Input { kFile, kPipe };
+// Standard input from a file, from a pipe whose writer has written every
+// answer and closed it, or from one that stays open until netmend ends (a
+// command that reads on after netmend's answer then waits on it).
+enum class Input { kFile, kPipe, kOpenPipe };
+
+// "file", "pipe" or "open pipe", for a test's trace.
+std::string input_name(Input from);
 
 struct Outcome {
   std::string output;  // the bytes of standard output

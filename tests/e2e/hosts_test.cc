@@ -54,9 +54,13 @@ TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
       {"2\r\n1\r\n", Input::kPipe, true},
       {"2\r\n3\r\n1\r\n", Input::kFile, true},  // 3 dropped in silence
       {"2 1\r\n", Input::kFile, true},  // the rest of a line in a file
+      // "02" and "+2" choose 2; the 1 after them answers the restart
+      // question, as nothing is dropped from a file or a pipe.
+      {"021\r\n", Input::kFile, true},
+      {"+21\r\n", Input::kPipe, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.input);
+    SCOPED_TRACE(c.input + (", " + input_name(c.from)));
     lay_out("old", kAbsent, kAbsent);
     DeleteFileA(log_.c_str());
     Outcome outcome = run(c.input, c.from);

@@ -10,6 +10,7 @@ namespace {
 
 TEST(Menu, QuitClearsTheScreenAndEnds) {
   for (Input from : {Input::kFile, Input::kPipe}) {
+    SCOPED_TRACE(input_name(from));
     Outcome run = run_netmend("5\r\n", from, test_environment());
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.status, 0u);
@@ -44,9 +45,10 @@ TEST(Menu, EndOfInputEndsWithStatusTwo) {
   };
   for (const auto& c : cases) {
     for (Input from : {Input::kFile, Input::kPipe}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + input_name(from));
       Outcome run = run_netmend(c.input, from, test_environment());
-      EXPECT_EQ(run.status, 2u) << c.name;
-      EXPECT_EQ(run.output, kStart) << c.name;
+      EXPECT_EQ(run.status, 2u);
+      EXPECT_EQ(run.output, kStart);
     }
   }
 }
@@ -90,8 +92,7 @@ TEST_F(MenuToRestore, AnswersFilesFromWindowsTools) {
   lay_out(kDefault, "first", "second");
   for (const auto& c : cases) {
     for (Input from : {Input::kFile, Input::kPipe}) {
-      SCOPED_TRACE(std::string(c.name) +
-                   (from == Input::kFile ? ", file" : ", pipe"));
+      SCOPED_TRACE(std::string(c.name) + ", " + input_name(from));
       Outcome outcome = run(c.input, from);
       EXPECT_EQ(outcome.status, c.status);
       EXPECT_EQ(outcome.output, c.output);

@@ -143,4 +143,19 @@ TEST_F(NativeTools, Choice2RunsTheNativeInterpreterAndTools) {
   EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
 }
 
+// An interpreter that lies only in the native system folder, named by
+// COMSPEC under system32: found only when the lookup, and not just the
+// start, is made with WOW64's redirection off.
+TEST_F(NativeTools, InterpreterOnlyInTheNativeFolderIsFound) {
+  const std::string placed = native_system_dir() + "\\nmrec.exe";
+  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), placed.c_str(), FALSE));
+  installed_.push_back(placed);
+  const std::string comspec = windows_dir() + "\\system32\\nmrec.exe";
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", comspec);
+  Outcome outcome = run_netmend("5\r\n", Input::kFile, environment);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, kStart + marker("cls", comspec));
+}
+
 }  // namespace

@@ -39,9 +39,13 @@ const std::string kAdviceDef = dos(
     "internet provider is experiencing difficulties (contact\n"
     "them) or one of your devices has failed.\n\n");
 
+// Each "pause" takes one character of netmend's own input, which netmend
+// reads only as far as it needs: from a pipe that stays open, a pause
+// would otherwise wait for ever.
 TEST(Choice1, ResetsTheConnectionStepByStep) {
   const std::string log = make_temp_dir() + "\\tools.log";
-  for (Input from : {Input::kFile, Input::kPipe}) {
+  for (Input from : {Input::kFile, Input::kPipe, Input::kOpenPipe}) {
+    SCOPED_TRACE(input_name(from));
     DeleteFileA(log.c_str());
     Outcome run = run_netmend("1\r\nab", from, test_environment(log));
     EXPECT_TRUE(run.finished);
@@ -84,7 +88,8 @@ TEST(Choice1, ResetsTheConnectionStepByStep) {
 
 TEST(Choice4, ShowsTheConfigurationTwiceWithAdvice) {
   const std::string log = make_temp_dir() + "\\tools.log";
-  for (Input from : {Input::kFile, Input::kPipe}) {
+  for (Input from : {Input::kFile, Input::kPipe, Input::kOpenPipe}) {
+    SCOPED_TRACE(input_name(from));
     DeleteFileA(log.c_str());
     Outcome run = run_netmend("4\r\nab", from, test_environment(log));
     EXPECT_TRUE(run.finished);
@@ -105,6 +110,7 @@ TEST(Choice4, RunsToItsEndWhenNoCommandCanRun) {
   // A COMSPEC that names nothing gets no fallback: nothing runs at all.
   set_variable(environment, "COMSPEC", make_temp_dir() + "\\missing.exe");
   for (Input from : {Input::kFile, Input::kPipe}) {
+    SCOPED_TRACE(input_name(from));
     Outcome run = run_netmend("4\r\n", from, environment);
     EXPECT_EQ(run.status, 0u);
     EXPECT_EQ(run.output, kStart + dos("\n") + kAdviceDef);

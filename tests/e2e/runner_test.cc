@@ -74,4 +74,19 @@ TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
   EXPECT_EQ(run.output, kStart + marker("cls", cmd));
 }
 
+// A PATH entry may stand in double quotes, as installers write folders with
+// blanks in them.
+TEST(Runner, QuotedPathEntryIsSearchedWithoutItsQuotes) {
+  const std::string dir = make_temp_dir() + "\\with blanks";
+  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+  const std::string cmd = dir + "\\CMD.EXE";
+  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", "");
+  set_variable(environment, "PATH", "\"" + dir + "\";" + windows_dir());
+  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  EXPECT_EQ(run.status, 0u);
+  EXPECT_EQ(run.output, kStart + marker("cls", cmd));
+}
+
 }  // namespace
