@@ -13,14 +13,64 @@ enum class Fault {
   kReadSharingWrite,
   kReadWriteSharingWrite,
   kReadOnly,
-  kFolder
+  kFolder,
+  kImmovable
 };
 
 // A file held open by another process (this one) without sharing, or with
 // read sharing only (others may read it but not move or delete it, as an
 // editor or a scanner may hold it), held for reading (and writing) with
 // write sharing only (others may write it but neither read, move nor
-// delete it), made read-only, or a folder in the file's place.
+// delete it), made read-only, a folder in the file's place, or a file that
+// cannot be renamed at all (Linux's immutable flag on the file under
+// Wine, which needs root): its rename fails only after the target name has
+// been looked at, so that a file already set aside must get its name back.
+// The Unix name of |path| under Wine; empty when there is none.
+std::string unix_name(const std::string& path) {
+  using UnixName = char*(CDECL*)(LPCWSTR);
+  const auto convert = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"),
+                     "wine_get_unix_file_name")));
+  wchar_t wide[MAX_PATH];
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+  char* name = convert ? convert(wide) : nullptr;
+  if (!name)
+    return "";
+  std::string result = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return result;
+}
+
+// Runs Linux's chattr on |path|'s file. Wine starts a Unix program but
+// cannot wait for it: the shell touches a file when chattr is done.
+bool chattr(const char* flag, const std::string& path) {
+  const std::string done = make_temp_dir() + "\\done";
+  std::string command = std::string("Z:\\bin\\sh -c \"chattr ") + flag +
+                        " '" + unix_name(path) + "'; touch '" +
+                        unix_name(done) + "'\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0,
+                      nullptr, nullptr, &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  for (int i = 0; i < 200; ++i) {
+    if (GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+bool can_rename(const std::string& path) {
+  const std::string other = path + ".probe";
+  if (!MoveFileA(path.c_str(), other.c_str()))
+    return false;
+  MoveFileA(other.c_str(), path.c_str());
+  return true;
+}
 class Faults : public HostsFiles {
  protected:
   void TearDown() override {
@@ -53,6 +103,12 @@ class Faults : public HostsFiles {
         remove_any(path);
         ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
         break;
+      case Fault::kImmovable:
+        immovable_.push_back(path);
+        ASSERT_TRUE(chattr("+i", path)) << path;
+        ASSERT_FALSE(can_rename(path))
+            << "chattr +i did not hold " << path << " (it needs root)";
+        break;
     }
   }
 
@@ -60,9 +116,13 @@ class Faults : public HostsFiles {
     for (HANDLE h : held_)
       CloseHandle(h);
     held_.clear();
+    for (const std::string& path : immovable_)
+      chattr("-i", path);
+    immovable_.clear();
   }
 
   std::vector<HANDLE> held_;
+  std::vector<std::string> immovable_;
 };
 
 struct FaultCase {
@@ -99,6 +159,10 @@ TEST_F(Faults, ResetLosesNothing) {
        "2\r\n2\r\n", kDefault, "first", "current", kSetToDefault},
       {"a folder for hosts", Fault::kFolder, hosts, "2\r\n2\r\n", kAbsent,
        "first", "second", kNotWritten},
+      // Lasthosts.bak is set aside, the move of hosts fails: it gets its
+      // name back.
+      {"hosts immovable", Fault::kImmovable, hosts, "2\r\n2\r\n", "current",
+       "first", "second", kNotBackedUp},
       {"a folder for Originalhosts.bak", Fault::kFolder, original,
        "2\r\n2\r\n", "current", kAbsent, "second", kNotBackedUp},
       {"a folder for Lasthosts.bak", Fault::kFolder, last, "2\r\n2\r\n",
@@ -112,9 +176,11 @@ TEST_F(Faults, ResetLosesNothing) {
     release();
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.status, 0u);
-    EXPECT_NE(outcome.output.find(c.said), std::string::npos)
-        << outcome.output;
+    const bool folder_for_hosts = c.fault == Fault::kFolder && c.where == hosts;
+    EXPECT_EQ(outcome.output,
+              reset_output(true, c.said, /*no_hosts_text=*/folder_for_hosts));
     expect_files(c.hosts_after, c.original_after, c.last_after);
+    expect_nothing_aside();
   }
 }
 
@@ -174,6 +240,10 @@ TEST_F(Faults, RestoreLosesNothing) {
        "second", "first", kAbsent, "Last hosts file restored."},
       {"a folder for hosts", Fault::kFolder, hosts, "3\r\n2\r\n", kAbsent,
        "first", "second", "Last hosts file could not be restored."},
+      // hosts is set aside, the move of the backup fails: hosts gets its
+      // name back.
+      {"Lasthosts.bak immovable", Fault::kImmovable, last, "3\r\n2\r\n",
+       kDefault, "first", "second", "Last hosts file could not be restored."},
       {"a folder for Originalhosts.bak", Fault::kFolder, original,
        "3\r\n1\r\n", kDefault, kAbsent, "second",
        "No original hosts file found."},
@@ -185,11 +255,13 @@ TEST_F(Faults, RestoreLosesNothing) {
     Outcome outcome = run(c.input);
     release();
     EXPECT_EQ(outcome.status, 0u);
-    // The closing text is the last thing written.
-    ASSERT_GE(outcome.output.size(), c.said.size());
-    EXPECT_EQ(outcome.output.substr(outcome.output.size() - c.said.size()),
-              c.said);
+    // A backup that is found is tried, with the hosts file's protection
+    // lifted and set again; the closing text is the last thing written.
+    const bool found = c.said.compare(0, 3, "No ") != 0;
+    EXPECT_EQ(outcome.output,
+              kRestoreMenu + (found ? kRestoreCommands : "") + c.said);
     expect_files(c.hosts_after, c.original_after, c.last_after);
+    expect_nothing_aside();
   }
 }
 

@@ -92,6 +92,13 @@ class HostsFiles : public testing::Test {
     EXPECT_EQ(read_file(last()), l);
   }
 
+  // No file stands aside under any of the three names.
+  void expect_nothing_aside() {
+    for (const std::string& path : {hosts(), original(), last()})
+      for (int n = 1; n <= 9; ++n)
+        EXPECT_EQ(read_file(aside(path, n)), kAbsent);
+  }
+
   Outcome run(const std::string& input, Input from = Input::kFile) {
     return run_netmend(input, from, test_environment(log_));
   }
@@ -114,9 +121,13 @@ inline const std::string kNotWritten =
     dos("The hosts file could not be set to default.\n\n");
 
 // What choice 2 writes before its restart question is answered, when there
-// was a hosts file or not, ending its report with |outcome|.
+// was a hosts file for attrib or not, ending its report with |outcome|. It
+// says it found no hosts file when attrib found none, or with
+// |no_hosts_text| (a folder named hosts, which attrib finds).
 inline std::string reset_output(bool had_hosts,
-                                const std::string& outcome = kSetToDefault) {
+                                const std::string& outcome = kSetToDefault,
+                                bool no_hosts_text = false) {
+  no_hosts_text = no_hosts_text || !had_hosts;
   return kStart + marker("cls") + marker("cls") +
          dos("\n\t(+) Releasing IP...") + marker("ipconfig /release") +
          dos("\n\t(+) Clearing the ARP cache") +
@@ -125,7 +136,8 @@ inline std::string reset_output(bool had_hosts,
          dos("\n\t(+) Resetting Hosts file...\n") + marker(kHostsAttribOff) +
          (had_hosts ? "" : no_hosts_for_attrib()) +
          dos("Hosts' file protection disabled.\n") +
-         (had_hosts ? "" : dos("\nNo hosts file? Wow. Creating hosts file.")) +
+         (no_hosts_text ? dos("\nNo hosts file? Wow. Creating hosts file.")
+                        : "") +
          marker(kHostsAttribOn) + dos("Hosts' file protection enabled.\n\n") +
          dos("\t(+) Resetting Winsock...") + marker("netsh winsock reset") +
          dos("\t(+) Resetting TCP/IP stack") +
