@@ -36,13 +36,13 @@ bool input_is_console() {
 bool read_some(char* chunk, DWORD size, DWORD* got) {
   for (;;) {
     *got = 0;
-    if (ReadFile(input_handle(), chunk, size, got, nullptr) && *got > 0)
-      return true;
+    if (ReadFile(input_handle(), chunk, size, got, nullptr))
+      return *got > 0;
     // Ctrl+C aborts a console read; the system's own handling ends the
     // program, or ignores the key, and then the read goes on.
-    if (input_is_console() && GetLastError() == ERROR_OPERATION_ABORTED)
-      continue;
-    return false;
+    const DWORD error = GetLastError();
+    if (error != ERROR_OPERATION_ABORTED || !input_is_console())
+      return false;
   }
 }
 

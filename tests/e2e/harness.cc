@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -110,6 +113,37 @@ bool debug_until_move(HANDLE process, const std::string& cut_when) {
   return cut;
 }
 
+// Removes |path|, a file or a folder with everything in it.
+void remove_tree(const std::string& path) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (DeleteFileA(path.c_str()))
+    return;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..")
+        remove_tree(path + "\\" + name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(path.c_str());
+}
+
+// Every folder make_temp_dir() made, removed when the test program ends.
+struct TempDirs {
+  std::vector<std::string> made;
+  ~TempDirs() {
+    for (const std::string& dir : made)
+      remove_tree(dir);
+  }
+};
+TempDirs& temp_dirs() {
+  static TempDirs dirs;
+  return dirs;
+}
+
 std::string upper(std::string s) {
   for (char& c : s)
     c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -138,8 +172,16 @@ std::string make_temp_dir() {
     std::string dir = std::string(base) + "netmend-test-" +
                       std::to_string(GetCurrentProcessId()) + "-" +
                       std::to_string(++count);
-    if (CreateDirectoryA(dir.c_str(), nullptr))
+    if (CreateDirectoryA(dir.c_str(), nullptr)) {
+      temp_dirs().made.push_back(dir);
       return dir;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS) {
+      std::fprintf(stderr, "could not make the folder %s: error %lu\n",
+                   dir.c_str(), error);
+      std::abort();
+    }
   }
 }
 
@@ -161,8 +203,17 @@ std::string read_file(const std::string& path) {
 void write_file(const std::string& path, const std::string& bytes) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD written;
-  WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    ADD_FAILURE() << "could not create " << path << ": error "
+                  << GetLastError();
+    return;
+  }
+  DWORD written = 0;
+  if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written,
+                 nullptr) ||
+      written != bytes.size())
+    ADD_FAILURE() << "could not write " << path << ": error "
+                  << GetLastError();
   CloseHandle(file);
 }
 
@@ -304,6 +355,15 @@ Outcome run_netmend(const std::string& input, Input from,
   CloseHandle(process.hProcess);
   outcome.output = read_file(out_path);
   outcome.errors = read_file(dir + "\\stderr");
+  remove_tree(dir);
+  // The stand-ins make every tool a test names exist, so the interpreter
+  // saying it cannot recognize one means Wine could not start it (it fails
+  // now and then to lay out a new process under load). Said here, so that
+  // run_e2e.sh runs such a test once more even when it passed.
+  const size_t unknown = outcome.output.find("Can't recognize '");
+  if (unknown != std::string::npos)
+    std::fprintf(stderr, "wine: could not start a step: %s\n",
+                 outcome.output.substr(unknown, outcome.output.find('\r', unknown) - unknown).c_str());
   // Nothing netmend starts writes there; when something does (Wine's own
   // messages about a program it could not start, say), it is the evidence.
   if (!outcome.errors.empty())

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests. A test that failed while Wine itself reported
-# that it could not start a process (it could not lay out the new process's
-# memory: Wine's fault under load, not netmend's; the message comes through
-# WINEDEBUG=err+all) is run once more, and this is said. Any other failure,
-# or the same test failing again, fails the run.
+# Runs the end-to-end tests. A test during which Wine reported that it
+# could not start a process (it could not lay out the new process's memory:
+# Wine's fault under load, not netmend's; the message comes through
+# WINEDEBUG=err+all, or from the harness when the interpreter could not
+# start a tool) proves nothing, whether it failed or passed: it is run once
+# more, and this is said. Any other failure, the same test failing again,
+# or Wine failing again during it, fails the run.
 # Usage: run_e2e.sh WINE E2E_TESTS.EXE GTEST_ARGUMENTS...
 set -u
 wine=$1
@@ -11,23 +13,36 @@ tests=$2
 shift 2
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+spoiled_by='wine: failed to map|preloader: Warning: failed to reserve|wine: could not load ntdll|wine: could not start a step'
+
+# The tests that failed ("failed NAME") and those during which Wine's
+# message came ("spoiled NAME"), from the log of one run.
+verdicts() {
+  awk -v pattern="$spoiled_by" '
+    /^\[ RUN      \] / { test = $4 }
+    $0 ~ pattern { print "message: " $0 > "/dev/stderr"; if (test != "") print "spoiled", test }
+    /^\[  FAILED  \] [A-Za-z0-9_]+\.[A-Za-z0-9_]+ \(/ { print "failed", $4 }
+  ' "$1" | sort -u
+}
 
 "$wine" "$tests" "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
-[ "$status" -eq 0 ] && exit 0
-
-# The failed tests, each with "wine" when Wine's message came during it.
-verdicts=$(awk '
-  /^\[ RUN      \] / { test = $4; spoiled = 0 }
-  /wine: failed to map|preloader: Warning: failed to reserve|wine: could not load ntdll/ {
-    spoiled = 1; print "message: " $0 > "/dev/stderr" }
-  /^\[  FAILED  \] [A-Za-z0-9_]+\.[A-Za-z0-9_]+ \(/ {
-    if (!(($4) in seen)) { seen[$4] = 1; print $4, (spoiled ? "wine" : "own") } }
-' "$log")
-if [ -z "$verdicts" ] || grep -q " own$" <<<"$verdicts"; then
-  exit "$status"
+found=$(verdicts "$log")
+failed=$(awk '$1 == "failed" { print $2 }' <<<"$found")
+spoiled=$(awk '$1 == "spoiled" { print $2 }' <<<"$found")
+[ -z "$spoiled" ] && exit "$status"
+# A failure that Wine did not spoil is the test's own.
+if [ -n "$(comm -23 <(sort <<<"$failed" | sed '/^$/d') <(sort <<<"$spoiled"))" ]; then
+  exit 1
 fi
-again=$(cut -d' ' -f1 <<<"$verdicts" | paste -sd: -)
+[ "$status" -eq 0 ] || [ -n "$failed" ] || exit "$status"
+again=$(paste -sd: - <<<"$spoiled")
 echo
 echo "Wine could not start a process during: $again; running it once more."
-"$wine" "$tests" --gtest_filter="$again"
+"$wine" "$tests" --gtest_filter="$again" 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+if [ "$status" -eq 0 ] && grep -qE "$spoiled_by" "$log"; then
+  echo "Wine could not start a process again during: $again."
+  exit 1
+fi
+exit "$status"

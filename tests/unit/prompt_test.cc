@@ -28,7 +28,9 @@ class Prompt : public testing::TestWithParam<Case> {};
 
 TEST_P(Prompt, ReadsAsTheMenusExpect) {
   const Case& c = GetParam();
-  fake_system_reset(c.input);
+  // A prompt that spins aborts at once, as in the fuzzer, instead of
+  // hanging the run.
+  fake_system_reset(c.input, 4 * c.input.size() + 8);
   int answer = kEnded;
   int status = -1;
   try {
