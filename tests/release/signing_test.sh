@@ -25,15 +25,45 @@ check() {  # NAME COMMAND...
   fi
 }
 
-# Packs the win32 build into OUT with the key, and PASSWORD for it.
+# osslsigncode as the packager finds it on PATH: a wrapper that records its
+# arguments, its environment and its standard input, then runs the real one.
+mkdir "$work/bin"
+real_signer=$(command -v osslsigncode)
+cat >"$work/bin/osslsigncode" <<WRAPPER
+#!/bin/sh
+printf '%s\n' "\$@" >"$work/signer.args"
+env >"$work/signer.env"
+cat >"$work/signer.stdin"
+exec "$real_signer" "\$@" <"$work/signer.stdin"
+WRAPPER
+chmod +x "$work/bin/osslsigncode"
+
+# Packs the win32 build into OUT with the key, and PASSWORD for it, dated
+# from the commit.
 package() {  # OUT PASSWORD
-  NETMEND_SIGN_PKCS12="$work/signer.p12" NETMEND_SIGN_PASSWORD=$2 \
+  PATH="$work/bin:$PATH" env -u SOURCE_DATE_EPOCH \
+    NETMEND_SIGN_PKCS12="$work/signer.p12" NETMEND_SIGN_PASSWORD=$2 \
     python3 "$source/cmake/release.py" "$source" "$1" "$zip_name" \
     "$build/netmend.exe" "$build/package/README.txt" \
     "$build/package/LICENSE" >"$1.log" 2>&1
 }
 
 lacks() { ! grep -qF -- "$1" "$2"; }
+has_exactly() { [ "$(cat "$2")" = "$1" ]; }
+# Every entry of the zip ZIP is dated at the time T, to the two seconds
+# that a zip date can tell.
+dated() {  # ZIP T
+  python3 - "$1" "$2" <<'PY'
+import sys, time, zipfile
+t = int(sys.argv[2])
+want = time.gmtime(t - t % 2)[:6]
+dates = [entry.date_time for entry in zipfile.ZipFile(sys.argv[1]).infolist()]
+sys.exit(0 if dates and all(d == want for d in dates) else 1)
+PY
+}
+listed() {  # SUMS: the names SHA256SUMS lists, one a line
+  awk '{ print $2 }' "$1"
+}
 size_below() { [ "$(stat -c %s "$1")" -lt "$2" ]; }
 logged() {  # LOG COMMAND...: runs COMMAND with its output in LOG
   local log=$1
@@ -41,19 +71,39 @@ logged() {  # LOG COMMAND...: runs COMMAND with its output in LOG
   "$@" >"$log" 2>&1
 }
 
-export NETMEND_TEST_PASSWORD
+# Not exported: only openssl gets it from the environment, the packager
+# from its own variable.
 NETMEND_TEST_PASSWORD=$(openssl rand -hex 16)
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 \
   -keyout "$work/key.pem" -out "$work/cert.pem" \
   -subj "/CN=netmend test signer" \
   -addext "keyUsage=critical,digitalSignature" \
   -addext "extendedKeyUsage=codeSigning" 2>/dev/null
-openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" \
+NETMEND_TEST_PASSWORD=$NETMEND_TEST_PASSWORD openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" \
   -out "$work/signer.p12" -passout env:NETMEND_TEST_PASSWORD
 
 package "$work/out" "$NETMEND_TEST_PASSWORD"
 check "the signed package is made" test $? -eq 0
 check "the password is not printed" lacks "$NETMEND_TEST_PASSWORD" "$work/out.log"
+check "osslsigncode ran through the wrapper" test -s "$work/signer.args"
+check "the password is not on osslsigncode's command line" \
+  lacks "$NETMEND_TEST_PASSWORD" "$work/signer.args"
+check "the password is not in osslsigncode's environment" \
+  lacks "$NETMEND_TEST_PASSWORD" "$work/signer.env"
+check "the password is osslsigncode's standard input" \
+  has_exactly "$NETMEND_TEST_PASSWORD" "$work/signer.stdin"
+check "SHA256SUMS lists the zip and netmend.exe, nothing else" \
+  test "$(listed "$work/out/SHA256SUMS")" = "$zip_name
+netmend.exe"
+check "every entry is dated from the commit" \
+  dated "$work/out/$zip_name" "$(git -C "$source" log -1 --format=%ct)"
+mkdir "$work/dated"
+SOURCE_DATE_EPOCH=1700000001 env -u NETMEND_SIGN_PKCS12 -u NETMEND_SIGN_PASSWORD \
+  python3 "$source/cmake/release.py" "$source" "$work/dated" "$zip_name" \
+  "$build/netmend.exe" "$build/package/README.txt" \
+  "$build/package/LICENSE" >"$work/dated.log" 2>&1
+check "with SOURCE_DATE_EPOCH every entry is dated from it" \
+  dated "$work/dated/$zip_name" 1700000001
 
 mkdir "$work/unzipped"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
