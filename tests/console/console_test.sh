@@ -60,9 +60,14 @@ check() {  # NAME COMMAND...
 # on PATH; the shell in it shows the exit status when the program ends.
 # netmend has the console to itself, as in a window of its own, unless
 # "in_cmd" is given: then it runs inside Wine's cmd, which shares it.
+# Any other argument is added to the command line (a redirection, say).
 start() {
   local run="wine netmend.exe"
-  [ "${1:-}" = in_cmd ] && run="wine cmd /c netmend.exe"
+  if [ "${1:-}" = in_cmd ]; then
+    run="wine cmd /c netmend.exe"
+  elif [ -n "${1:-}" ]; then
+    run="wine netmend.exe $1"
+  fi
   tmux_ kill-server 2>/dev/null
   rm -f "$log"
   tmux_ new-session -d -s netmend -x 100 -y 40 \
@@ -75,6 +80,7 @@ not_on_screen() { ! screen | grep -qF -- "$1"; }
 still_waiting() { sleep 2; not_on_screen "EXIT="; }
 tools_have() { grep -qF -- "$1" "$log" 2>/dev/null; }
 tools_lack() { ! tools_have "$1"; }
+lacks_text() { ! grep -qF -- "$1" "$2"; }
 
 # 1. The banner and the menu are on the screen before a key is typed.
 start
@@ -137,7 +143,18 @@ restore_last() {
   tmux_ send-keys -t netmend "2" Enter
 }
 
-rm -f "$etc/Lasthosts.bak"
+# Starts netmend (as start does) and answers ANSWER to choice 3.
+restore() {  # ANSWER [start's argument]
+  local answer=$1
+  shift
+  start "$@"
+  wait_for "Type the number then press [Enter] to choose:"
+  tmux_ send-keys -t netmend "3" Enter
+  wait_for "3. Quit"
+  tmux_ send-keys -t netmend "$answer" Enter
+}
+
+rm -f "$etc/Lasthosts.bak" "$etc/Originalhosts.bak"
 if [ "$bits" = 32 ]; then
   restore_last
   check "own console: the result shows" wait_for "No last hosts file found."
@@ -145,6 +162,36 @@ if [ "$bits" = 32 ]; then
   check "own console: pause waits for a key" still_waiting
   tmux_ send-keys -t netmend " "
   check "own console: the key ends the program with 0" wait_for "EXIT=0"
+
+  restore 1
+  check "own console, answer 1: the result shows" \
+    wait_for "No original hosts file found."
+  check "own console, answer 1: pause waits for a key" still_waiting
+  check "own console, answer 1: pause shows its prompt" \
+    wait_for "Press any key to continue"
+  tmux_ send-keys -t netmend " "
+  check "own console, answer 1: the key ends it with 0" wait_for "EXIT=0"
+
+  restore 3
+  check "own console, quit: ends with 0 at once" wait_for "EXIT=0"
+  check "own console, quit: no pause" not_on_screen "Press any key to continue"
+
+  # Answers from a file: the pause would take its key from the file.
+  printf '3\r\n2\r\n' >"$work/restore-answers"
+  start "<'$work/restore-answers'"
+  check "answers from a file: ends with 0 at once" wait_for "EXIT=0"
+  check "answers from a file: the result shows" \
+    wait_for "No last hosts file found."
+  check "answers from a file: no pause" \
+    not_on_screen "Press any key to continue"
+
+  # Output to a file: a pause there would wait unseen.
+  restore 2 ">'$work/restore-output'"
+  check "output to a file: ends with 0 at once" wait_for "EXIT=0"
+  check "output to a file: the result is in the file" \
+    grep -qF "No last hosts file found." "$work/restore-output"
+  check "output to a file: no pause prompt in it" \
+    lacks_text "Press any key to continue" "$work/restore-output"
 else
   echo "skipped: own console (a 64-bit program shares its console with start.exe under Wine)"
 fi
