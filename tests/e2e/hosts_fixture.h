@@ -110,16 +110,6 @@ class HostsFiles : public testing::Test {
 };
 
 
-// What choice 2 says of the hosts file at its end.
-inline const std::string kSetToDefault =
-    dos("The hosts file was set to default, but the\n"
-        "original can be restored through Undo Changes.\n\n");
-inline const std::string kNotBackedUp =
-    dos("The hosts file could not be backed up, so it was\n"
-        "left as it was.\n\n");
-inline const std::string kNotWritten =
-    dos("The hosts file could not be set to default.\n\n");
-
 // What choice 2 writes before its restart question is answered, when there
 // was a hosts file for attrib or not, ending its report with |outcome|. It
 // says it found no hosts file when attrib found none, or with

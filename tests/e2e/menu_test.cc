@@ -69,9 +69,6 @@ TEST_F(MenuToRestore, ThreeDigitsGiveTwelveThenThree) {
 TEST_F(MenuToRestore, AnswersFilesFromWindowsTools) {
   using namespace std::string_literals;
   const std::string kMark = "\xEF\xBB\xBF";
-  const std::string kUtf16Word = dos(
-      "netmend: the answers must be plain text (ANSI or UTF-8); this input "
-      "is UTF-16.\n");
   const struct {
     const char* name;
     std::string input;

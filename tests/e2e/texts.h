@@ -61,4 +61,53 @@ inline const std::string kRestoreCommands =
 // What Wine's cmd.exe writes for "pause".
 inline const std::string kPauseText = "Press any key to continue... ";
 
+// The advice of choice 1 (texts A, B and C) and of choice 4 (D, E, F).
+inline const std::string kAdviceAbc = dos(
+    "\nIf you can not connect to the internet first unplug the power\n"
+    "from your modem. Wait 5 minutes. Then plug it in and attempt to\n"
+    "connect again. If any of the lights on the modem, EXCEPT \"Standby\"\n"
+    "are not lit properly the modem or the internet provider are\n"
+    "experiencing difficulty. If the proper lights do not return\n"
+    "within a day contact your internet provider (AOL, RoadRunner)\n"
+    "NOTE: Lights similar to or labeled \"PC/Activity\" usually blink and\n"
+    "do not worry if your modem has no \"Standby\" light.\n\n"
+    "If the modem is ok then try resetting the hosts file and\n"
+    "Winsock, choice 2 on the main menu. If choice 2 does not\n"
+    "work try to Trouble Shoot your Connection, choice 4.\n\n"
+    "If any of the values are \"Media Disconnected\"\n"
+    "choice 4 will most likely solve your problem.\n\n");
+
+inline const std::string kAdviceDef = dos(
+    "\nRead all instructions before taking action.\n"
+    "If you still can not reach the internet then check\n"
+    "your cables, modem, and try restarting the computer\n"
+    "as some changes may not takes effect until after a\n"
+    "restart. Also check the antennas on wireless devices.\n"
+    "Media Disconnected means there is no physical connection.\n\n"
+    "If you still can not connect to the Internet shutdown\n"
+    "your computer then unplug everything including power\n"
+    "cables and networking cables from your modem, computer, and\n"
+    "router if you have one. Then reconnect everything and start\n"
+    "up. Next try disabling firewalls and related software.\n\n"
+    "If your computer still will not connect to the Internet\n"
+    "first try using the program's Undo Changes and restore\n"
+    " your Hosts file and if that does not work either your\n"
+    "internet provider is experiencing difficulties (contact\n"
+    "them) or one of your devices has failed.\n\n");
+
+// What choice 2 says of the hosts file at its end.
+inline const std::string kSetToDefault =
+    dos("The hosts file was set to default, but the\n"
+        "original can be restored through Undo Changes.\n\n");
+inline const std::string kNotBackedUp =
+    dos("The hosts file could not be backed up, so it was\n"
+        "left as it was.\n\n");
+inline const std::string kNotWritten =
+    dos("The hosts file could not be set to default.\n\n");
+
+// What netmend writes to standard error for input in UTF-16.
+inline const std::string kUtf16Word = dos(
+    "netmend: the answers must be plain text (ANSI or UTF-8); this input "
+    "is UTF-16.\n");
+
 #endif  // NETMEND_TESTS_TEXTS_H_
