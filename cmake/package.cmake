@@ -11,23 +11,22 @@ endif()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/README.txt.in
                ${CMAKE_BINARY_DIR}/package/README.txt NEWLINE_STYLE CRLF)
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE
-               ${CMAKE_BINARY_DIR}/package/LICENSE NEWLINE_STYLE CRLF)
+               ${CMAKE_BINARY_DIR}/package/LICENSE.txt NEWLINE_STYLE CRLF)
 install(TARGETS netmend RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/package/README.txt
-              ${CMAKE_BINARY_DIR}/package/LICENSE DESTINATION .)
+              ${CMAKE_BINARY_DIR}/package/LICENSE.txt DESTINATION .)
 
 # Earlier builds made the package with CPack; CMake keeps the name
 # "package" for CPack while its configuration lies in the build directory.
 file(REMOVE ${CMAKE_BINARY_DIR}/CPackConfig.cmake
             ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(NETMEND_PACKAGE_FILE
     "netmend-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-${NETMEND_TARGET_NAME}.zip")
 add_custom_target(package
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/release.py
           ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${NETMEND_PACKAGE_FILE}
           $<TARGET_FILE:netmend> ${CMAKE_BINARY_DIR}/package/README.txt
-          ${CMAKE_BINARY_DIR}/package/LICENSE
+          ${CMAKE_BINARY_DIR}/package/LICENSE.txt
   COMMENT "Making ${NETMEND_PACKAGE_FILE} and SHA256SUMS"
   VERBATIM)
 add_dependencies(package netmend)

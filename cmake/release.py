@@ -112,7 +112,7 @@ def main():
     with zipfile.ZipFile(zip_path + ".part", "w") as archive:
         add(archive, "netmend.exe", staged, date)
         add(archive, "README.txt", readme, date)
-        add(archive, "LICENSE", license_file, date)
+        add(archive, "LICENSE.txt", license_file, date)
     os.replace(zip_path + ".part", zip_path)
     # The format sha256sum -c reads: the zip, and the program it holds.
     with open(sums_path + ".part", "w", newline="\n") as f:

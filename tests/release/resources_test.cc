@@ -31,6 +31,31 @@ TEST(Resources, ManifestAsksForAnAdministrator) {
   FreeLibrary(module);
 }
 
+// Explorer, the taskbar and the UAC prompt show the first icon group: it
+// holds the usual sizes, in 32-bit colour with an alpha channel.
+TEST(Resources, IconOfItsOwnInTheUsualSizes) {
+  HMODULE module = LoadLibraryExA(netmend_path().c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), RT_GROUP_ICON);
+  ASSERT_NE(found, nullptr);
+  const BYTE* group =
+      static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+  ASSERT_NE(group, nullptr);
+  // GRPICONDIR: reserved, type 1, count; then 14-byte entries.
+  const WORD count = *reinterpret_cast<const WORD*>(group + 4);
+  std::vector<int> sizes;
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* entry = group + 6 + 14 * i;
+    EXPECT_EQ(*reinterpret_cast<const WORD*>(entry + 6), 32) << "bits";
+    const WORD id = *reinterpret_cast<const WORD*>(entry + 12);
+    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON), nullptr);
+    sizes.push_back(entry[0]);
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{48, 32, 16}));
+  FreeLibrary(module);
+}
+
 std::string version_string(const std::vector<char>& info, const char* name) {
   void* value = nullptr;
   UINT size = 0;
@@ -40,8 +65,14 @@ std::string version_string(const std::vector<char>& info, const char* name) {
   return std::string(static_cast<const char*>(value), size - 1);
 }
 
+// The banner's "Ver. 1.5" is written in the program's texts; the version
+// resource comes from the build. They must name the same version.
 TEST(Resources, VersionIsTheBannersVersion) {
   const std::string path = netmend_path();
+  Outcome run = run_netmend("5\r\n", Input::kFile, test_environment());
+  ASSERT_EQ(run.output.compare(0, 5, "Ver. "), 0) << run.output;
+  const std::string banner =
+      run.output.substr(5, run.output.find(' ', 5) - 5);
   DWORD handle = 0;
   DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
   ASSERT_GT(size, 0u);
@@ -51,11 +82,14 @@ TEST(Resources, VersionIsTheBannersVersion) {
   UINT fixed_size = 0;
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\",
                              reinterpret_cast<void**>(&fixed), &fixed_size));
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010005u);
+  const std::string fixed_version =
+      std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+      std::to_string(LOWORD(fixed->dwFileVersionMS));
+  EXPECT_EQ(banner, fixed_version);
   EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010005u);
-  EXPECT_EQ(version_string(info, "FileVersion"), "1.5.0.0");
-  EXPECT_EQ(version_string(info, "ProductVersion"), "1.5.0.0");
+  EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+  EXPECT_EQ(version_string(info, "FileVersion"), banner + ".0.0");
+  EXPECT_EQ(version_string(info, "ProductVersion"), banner + ".0.0");
   EXPECT_EQ(version_string(info, "ProductName"), "netmend");
   EXPECT_EQ(version_string(info, "OriginalFilename"), "netmend.exe");
 }

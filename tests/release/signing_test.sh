@@ -45,7 +45,7 @@ package() {  # OUT PASSWORD
     NETMEND_SIGN_PKCS12="$work/signer.p12" NETMEND_SIGN_PASSWORD=$2 \
     python3 "$source/cmake/release.py" "$source" "$1" "$zip_name" \
     "$build/netmend.exe" "$build/package/README.txt" \
-    "$build/package/LICENSE" >"$1.log" 2>&1
+    "$build/package/LICENSE.txt" >"$1.log" 2>&1
 }
 
 lacks() { ! grep -qF -- "$1" "$2"; }
@@ -95,13 +95,16 @@ check "the password is osslsigncode's standard input" \
 check "SHA256SUMS lists the zip and netmend.exe, nothing else" \
   test "$(listed "$work/out/SHA256SUMS")" = "$zip_name
 netmend.exe"
+check "the zip holds netmend.exe, README.txt and LICENSE.txt, in that order" \
+  test "$(python3 -c 'import sys, zipfile; print(" ".join(zipfile.ZipFile(sys.argv[1]).namelist()))' \
+         "$work/out/$zip_name")" = "netmend.exe README.txt LICENSE.txt"
 check "every entry is dated from the commit" \
   dated "$work/out/$zip_name" "$(git -C "$source" log -1 --format=%ct)"
 mkdir "$work/dated"
 SOURCE_DATE_EPOCH=1700000001 env -u NETMEND_SIGN_PKCS12 -u NETMEND_SIGN_PASSWORD \
   python3 "$source/cmake/release.py" "$source" "$work/dated" "$zip_name" \
   "$build/netmend.exe" "$build/package/README.txt" \
-  "$build/package/LICENSE" >"$work/dated.log" 2>&1
+  "$build/package/LICENSE.txt" >"$work/dated.log" 2>&1
 check "with SOURCE_DATE_EPOCH every entry is dated from it" \
   dated "$work/dated/$zip_name" 1700000001
 
@@ -148,7 +151,7 @@ half() {  # OUT VARIABLE=VALUE
   env -u NETMEND_SIGN_PKCS12 -u NETMEND_SIGN_PASSWORD "$2" \
     python3 "$source/cmake/release.py" "$source" "$1" "$zip_name" \
     "$build/netmend.exe" "$build/package/README.txt" \
-    "$build/package/LICENSE" >"$1.log" 2>&1
+    "$build/package/LICENSE.txt" >"$1.log" 2>&1
 }
 half "$work/key-only" NETMEND_SIGN_PKCS12="$work/signer.p12"
 check "a key without a password fails the package" test $? -ne 0
