@@ -42,13 +42,15 @@ install_packages() {
   }
 }
 
-# One test or benchmark run at a time in a checkout: a second one would
-# rebuild the programs while the first one's tests start them (they then
-# fail to start, error 2 or 126 under Wine), and share its Wine prefixes.
+# One run of scripts/run, scripts/test or bench/run at a time in a
+# checkout: a second one would rebuild the programs while the first one's
+# tests start them (they then fail to start, error 2 or 126 under Wine),
+# share its Wine prefixes, and stop their servers when it ends.
 lock_checkout() {
   exec 9>"$root/build/.lock"
   if ! flock -n 9; then
-    echo "Waiting for the other test or benchmark run in this checkout ..."
+    echo "Waiting for the other run of scripts/run, scripts/test or" \
+         "bench/run in this checkout ..."
     flock 9
   fi
 }
