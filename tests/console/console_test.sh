@@ -41,6 +41,21 @@ wait_for() {
   return 1
 }
 
+# Waits for TEXT, then for Wine's console to have put the terminal into
+# raw mode, which it does when the program first reads: keys typed before
+# that would be taken by the terminal as a cooked line, and their Enter
+# handed on as Ctrl+J, which ends no line.
+wait_ready() {
+  local tty i
+  wait_for "$1" || return 1
+  tty=$(tmux_ display -p -t netmend '#{pane_tty}')
+  for i in $(seq 300); do
+    stty -F "$tty" -a 2>/dev/null | grep -q -- '-icanon' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 check() {  # NAME COMMAND...
   local name=$1
   shift
@@ -84,7 +99,7 @@ lacks_text() { ! grep -qF -- "$1" "$2"; }
 
 # 1. The banner and the menu are on the screen before a key is typed.
 start
-check "menu shows before any key" wait_for "Type the number then press [Enter] to choose:"
+check "menu shows before any key" wait_ready "Type the number then press [Enter] to choose:"
 check "banner shows" wait_for "Ver. 1.5 Designed for Windows XP -=Vornak=-"
 
 # 2. "2 1" at the menu: choice 2 runs, and its restart question waits, since
@@ -109,7 +124,7 @@ check "from a file, the program ends with 0" test "$status" -eq 0
 
 # 3. Choice 4: cls clears the screen, pause waits for a key each time.
 start
-wait_for "Type the number then press [Enter] to choose:"
+wait_ready "Type the number then press [Enter] to choose:"
 tmux_ send-keys -t netmend "4" Enter
 check "pause shows its prompt" wait_for "Press any key to continue"
 check "cls cleared the menu" not_on_screen "5. Quit"
@@ -123,7 +138,7 @@ check "the last key ends the program with 0" wait_for "EXIT=0"
 
 # 4. Quit ends at once, with status 0, when the question is answered.
 start
-wait_for "Type the number then press [Enter] to choose:"
+wait_ready "Type the number then press [Enter] to choose:"
 tmux_ send-keys -t netmend "9" Enter
 check "an answer out of range is asked for again" still_waiting
 tmux_ send-keys -t netmend "5" Enter
@@ -134,29 +149,24 @@ check "quit ends the program with 0" wait_for "EXIT=0"
 #    Wine starts a 64-bit program from a terminal through its start.exe,
 #    which stays on the console, so only the 32-bit build (the one we ship)
 #    can have a console to itself here.
-# Starts netmend (as start does) and asks choice 3 for the last backup.
-restore_last() {
-  start "$@"
-  wait_for "Type the number then press [Enter] to choose:"
-  tmux_ send-keys -t netmend "3" Enter
-  wait_for "3. Quit"
-  tmux_ send-keys -t netmend "2" Enter
-}
-
-# Starts netmend (as start does) and answers ANSWER to choice 3.
+# Starts netmend (as start does) and answers ANSWER to choice 3. With its
+# output in a file nothing shows: only the terminal's raw mode is waited
+# for, and the keys wait in the console until they are read.
 restore() {  # ANSWER [start's argument]
-  local answer=$1
+  local answer=$1 prompt="Type the number then press [Enter] to choose:"
+  local menu="3. Quit"
   shift
+  case "${1:-}" in ">"*) prompt="" menu="" ;; esac
   start "$@"
-  wait_for "Type the number then press [Enter] to choose:"
+  wait_ready "$prompt"
   tmux_ send-keys -t netmend "3" Enter
-  wait_for "3. Quit"
+  wait_for "$menu"
   tmux_ send-keys -t netmend "$answer" Enter
 }
 
 rm -f "$etc/Lasthosts.bak" "$etc/Originalhosts.bak"
 if [ "$bits" = 32 ]; then
-  restore_last
+  restore 2
   check "own console: the result shows" wait_for "No last hosts file found."
   check "own console: pause shows its prompt" wait_for "Press any key to continue"
   check "own console: pause waits for a key" still_waiting
@@ -196,7 +206,7 @@ else
   echo "skipped: own console (a 64-bit program shares its console with start.exe under Wine)"
 fi
 
-restore_last in_cmd
+restore 2 in_cmd
 check "shared console: the program ends with 0 at once" wait_for "EXIT=0"
 check "shared console: no pause" not_on_screen "Press any key to continue"
 check "shared console: the result shows" wait_for "No last hosts file found."
