@@ -63,11 +63,20 @@ TEST(Runner, NoInterpreterAnywhereRunsNothing) {
   EXPECT_EQ(run.output, kStart);
 }
 
-TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
+// A copy of the recorder named |name| in a fresh folder with a blank in
+// its name; empty when it cannot be made.
+std::string recorder_in_folder_with_blanks(const std::string& name) {
   const std::string dir = make_temp_dir() + "\\with blanks";
-  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
-  const std::string cmd = dir + "\\record cmd.exe";
-  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
+  const std::string cmd = dir + "\\" + name;
+  if (!CreateDirectoryA(dir.c_str(), nullptr) ||
+      !CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE))
+    return "";
+  return cmd;
+}
+
+TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
+  const std::string cmd = recorder_in_folder_with_blanks("record cmd.exe");
+  ASSERT_FALSE(cmd.empty());
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", cmd);
   Outcome run = run_netmend("5\r\n", Input::kFile, environment);
@@ -77,10 +86,9 @@ TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
 // A PATH entry may stand in double quotes, as installers write folders with
 // blanks in them.
 TEST(Runner, QuotedPathEntryIsSearchedWithoutItsQuotes) {
-  const std::string dir = make_temp_dir() + "\\with blanks";
-  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
-  const std::string cmd = dir + "\\CMD.EXE";
-  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
+  const std::string cmd = recorder_in_folder_with_blanks("CMD.EXE");
+  ASSERT_FALSE(cmd.empty());
+  const std::string dir = cmd.substr(0, cmd.rfind('\\'));
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", "");
   set_variable(environment, "PATH", "\"" + dir + "\";" + windows_dir());
