@@ -19,6 +19,7 @@ spoiled_by='wine: failed to map|preloader: Warning: failed to reserve|wine: coul
 # message came ("spoiled NAME"), from the log of one run.
 verdicts() {
   awk -v pattern="$spoiled_by" '
+    { sub(/\r$/, "") }  # Wine writes the test program'"'"'s lines with CR LF
     /^\[ RUN      \] / { test = $4 }
     $0 ~ pattern { print "message: " $0 > "/dev/stderr"; if (test != "") print "spoiled", test }
     /^\[  FAILED  \] [A-Za-z0-9_]+\.[A-Za-z0-9_]+ \(/ { print "failed", $4 }
