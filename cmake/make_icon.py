@@ -49,14 +49,13 @@ def color_at(x, y):
     for py in (0.0, -0.5, 0.5):
         if abs(dy - py * gr) <= line:
             return GRID
-    # The central meridian and two ellipses through the poles.
+    # The central meridian and an ellipse through the poles.
     if abs(dx) <= line:
         return GRID
-    for k in (0.5,):
-        rx = gr * k
-        inside = (dx / rx) ** 2 + (dy / gr) ** 2
-        if abs(math.sqrt(inside) - 1.0) * rx <= line:
-            return GRID
+    rx = gr * 0.5
+    inside = (dx / rx) ** 2 + (dy / gr) ** 2
+    if abs(math.sqrt(inside) - 1.0) * rx <= line:
+        return GRID
     return OCEAN
 
 
@@ -89,7 +88,6 @@ def dib(size):
                       for (r, g, b, a) in row)
     mask = b""
     for row in reversed(rows):
-        bits = 0
         line = bytearray(mask_stride)
         for i, (_, _, _, a) in enumerate(row):
             if a < 128:

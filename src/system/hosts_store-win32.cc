@@ -29,14 +29,6 @@ bool name_taken(DWORD error) {
   return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
 }
 
-// True when nothing at all, neither file nor folder, has the name |path|.
-bool name_free(const std::string& path) {
-  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-    return false;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 // A file set aside during a replace is |path| with one of these endings:
 // the first one free is taken.
 std::string aside_name(const std::string& path, int n) {
@@ -112,11 +104,11 @@ HostsPaths hosts_paths() {
 
 bool file_present(const std::string& path) { return is_file(path); }
 
+// A rename never replaces: where the name is taken, by a file or a folder,
+// the file set aside beside it stays where it is.
 void recover_set_aside(const HostsPaths& paths) {
   for (const std::string* path :
        {&paths.hosts_file, &paths.original_backup, &paths.last_backup}) {
-    if (!name_free(*path))
-      continue;
     const std::string aside = newest_aside(*path);
     if (!aside.empty())
       MoveFileA(aside.c_str(), path->c_str());

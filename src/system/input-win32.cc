@@ -55,8 +55,10 @@ void cut_at_ctrl_z(InputState& s) {
   }
 }
 
-bool starts(const std::string& text, const std::string& start) {
-  return text.size() <= start.size() && start.compare(0, text.size(), text) == 0;
+// True when |bytes| are the first bytes of |mark|, or all of it.
+bool begins(const std::string& mark, const std::string& bytes) {
+  return bytes.size() <= mark.size() &&
+         mark.compare(0, bytes.size(), bytes) == 0;
 }
 
 // Answers from a file that a Windows editor or shell wrote: a UTF-8 byte
@@ -65,8 +67,12 @@ bool starts(const std::string& text, const std::string& start) {
 // bytes are taken one at a time, as all redirected input is, and what is
 // no mark stays as input.
 void read_byte_order_mark(InputState& s) {
-  static const std::string kUtf8 = "\xEF\xBB\xBF";
-  static const std::string kUtf16[] = {"\xFF\xFE", "\xFE\xFF"};
+  static const struct {
+    std::string bytes;
+    bool readable;
+  } kMarks[] = {{"\xEF\xBB\xBF", true},   // UTF-8
+                {"\xFF\xFE", false},       // UTF-16, little-endian
+                {"\xFE\xFF", false}};      // UTF-16, big-endian
   for (;;) {
     char c;
     DWORD got;
@@ -75,20 +81,21 @@ void read_byte_order_mark(InputState& s) {
       break;
     }
     s.bytes += c;
-    if (s.bytes == kUtf8) {
-      s.bytes.clear();
-      return;
+    bool may_be_a_mark = false;
+    for (const auto& mark : kMarks) {
+      if (s.bytes == mark.bytes) {
+        if (!mark.readable) {
+          console_write_error(
+              "netmend: the answers must be plain text (ANSI or UTF-8); "
+              "this input is UTF-16.\n");
+          s.ended = true;
+        }
+        s.bytes.clear();
+        return;
+      }
+      may_be_a_mark = may_be_a_mark || begins(mark.bytes, s.bytes);
     }
-    if (s.bytes == kUtf16[0] || s.bytes == kUtf16[1]) {
-      console_write_error(
-          "netmend: the answers must be plain text (ANSI or UTF-8); this "
-          "input is UTF-16.\n");
-      s.bytes.clear();
-      s.ended = true;
-      return;
-    }
-    if (!starts(s.bytes, kUtf8) && !starts(s.bytes, kUtf16[0]) &&
-        !starts(s.bytes, kUtf16[1]))
+    if (!may_be_a_mark)
       break;
   }
   cut_at_ctrl_z(s);

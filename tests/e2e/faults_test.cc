@@ -17,14 +17,6 @@ enum class Fault {
   kImmovable
 };
 
-// A file held open by another process (this one) without sharing, or with
-// read sharing only (others may read it but not move or delete it, as an
-// editor or a scanner may hold it), held for reading (and writing) with
-// write sharing only (others may write it but neither read, move nor
-// delete it), made read-only, a folder in the file's place, or a file that
-// cannot be renamed at all (Linux's immutable flag on the file under
-// Wine, which needs root): its rename fails only after the target name has
-// been looked at, so that a file already set aside must get its name back.
 // The Unix name of |path| under Wine; empty when there is none.
 std::string unix_name(const std::string& path) {
   using UnixName = char*(CDECL*)(LPCWSTR);
@@ -71,6 +63,15 @@ bool can_rename(const std::string& path) {
   MoveFileA(other.c_str(), path.c_str());
   return true;
 }
+
+// A file held open by another process (this one) without sharing, or with
+// read sharing only (others may read it but not move or delete it, as an
+// editor or a scanner may hold it), held for reading (and writing) with
+// write sharing only (others may write it but neither read, move nor
+// delete it), made read-only, a folder in the file's place, or a file that
+// cannot be renamed at all (Linux's immutable flag on the file under
+// Wine, which needs root): its rename fails only after the target name has
+// been looked at, so that a file already set aside must get its name back.
 class Faults : public HostsFiles {
  protected:
   void TearDown() override {
@@ -84,9 +85,10 @@ class Faults : public HostsFiles {
       case Fault::kHeldForReading:
       case Fault::kReadSharingWrite:
       case Fault::kReadWriteSharingWrite: {
-        const DWORD sharing = fault == Fault::kHeldOpen         ? 0
-                              : fault == Fault::kHeldForReading ? FILE_SHARE_READ
-                                                                : FILE_SHARE_WRITE;
+        const DWORD sharing =
+            fault == Fault::kHeldOpen         ? 0
+            : fault == Fault::kHeldForReading ? FILE_SHARE_READ
+                                              : FILE_SHARE_WRITE;
         const DWORD access = fault == Fault::kReadWriteSharingWrite
                                  ? GENERIC_READ | GENERIC_WRITE
                                  : GENERIC_READ;

@@ -361,9 +361,11 @@ Outcome run_netmend(const std::string& input, Input from,
   // now and then to lay out a new process under load). Said here, so that
   // run_e2e.sh runs such a test once more even when it passed.
   const size_t unknown = outcome.output.find("Can't recognize '");
-  if (unknown != std::string::npos)
+  if (unknown != std::string::npos) {
+    const size_t end = outcome.output.find('\r', unknown);
     std::fprintf(stderr, "wine: could not start a step: %s\n",
-                 outcome.output.substr(unknown, outcome.output.find('\r', unknown) - unknown).c_str());
+                 outcome.output.substr(unknown, end - unknown).c_str());
+  }
   // Nothing netmend starts writes there; when something does (Wine's own
   // messages about a program it could not start, say), it is the evidence.
   if (!outcome.errors.empty())

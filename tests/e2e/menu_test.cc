@@ -81,10 +81,10 @@ TEST_F(MenuToRestore, AnswersFilesFromWindowsTools) {
       {"UTF-8 mark alone", kMark, kStart, 2, ""},
       {"UTF-8 mark inside", "9\r\n" + kMark + "4\r\n5\r\n",
        kStart + marker("cls"), 0, ""},
-      {"UTF-16 little-endian", "\xFF\xFE" "3\0\r\0\n\0" "3\0\r\0\n\0"s, kStart, 2,
-       kUtf16Word},
-      {"UTF-16 big-endian", "\xFE\xFF\0" "3\0\r\0\n\0" "3\0\r\0\n"s, kStart, 2,
-       kUtf16Word},
+      {"UTF-16 little-endian", "\xFF\xFE" "3\0\r\0\n\0" "3\0\r\0\n\0"s,
+       kStart, 2, kUtf16Word},
+      {"UTF-16 big-endian", "\xFE\xFF\0" "3\0\r\0\n\0" "3\0\r\0\n"s,
+       kStart, 2, kUtf16Word},
   };
   lay_out(kDefault, "first", "second");
   for (const auto& c : cases) {
