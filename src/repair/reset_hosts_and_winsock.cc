@@ -6,7 +6,6 @@
 
 void reset_hosts_and_winsock() {
   const HostsPaths paths = hosts_paths();
-  recover_set_aside(paths);
   run_command("cls");
   console_write("\n\t(+) Releasing IP...");
   run_command("ipconfig /release");
@@ -18,13 +17,9 @@ void reset_hosts_and_winsock() {
   console_write("\n\t(+) Resetting Hosts file...\n");
   run_command("attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts");
   console_write("Hosts' file protection disabled.\n");
-  const bool had_hosts = back_up_hosts(paths);
-  if (!had_hosts)
+  const HostsReset reset = reset_hosts_file(paths);
+  if (reset == HostsReset::kCreated || reset == HostsReset::kNotCreated)
     console_write("\nNo hosts file? Wow. Creating hosts file.");
-  // A hosts file still in place could not be moved to its backup name (or
-  // not even read); writing over it would destroy the only copy.
-  const bool backed_up = !had_hosts || !file_present(paths.hosts_file);
-  const bool written = backed_up && write_default_hosts(paths);
   run_command("attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts");
   console_write("Hosts' file protection enabled.\n\n");
 
@@ -36,16 +31,23 @@ void reset_hosts_and_winsock() {
 
   run_command("cls");
   console_write("\n(+) Hosts file and Winsock reset\n\n");
-  if (!backed_up)
-    console_write(
-        "The hosts file could not be backed up, so it was\n"
-        "left as it was.\n\n");
-  else if (!written)
-    console_write("The hosts file could not be set to default.\n\n");
-  else
-    console_write(
-        "The hosts file was set to default, but the\n"
-        "original can be restored through Undo Changes.\n\n");
+  switch (reset) {
+    case HostsReset::kSetToDefault:
+    case HostsReset::kCreated:
+      console_write(
+          "The hosts file was set to default, but the\n"
+          "original can be restored through Undo Changes.\n\n");
+      break;
+    case HostsReset::kLeftAsItWas:
+      console_write(
+          "The hosts file could not be backed up, so it was\n"
+          "left as it was.\n\n");
+      break;
+    case HostsReset::kNotWritten:
+    case HostsReset::kNotCreated:
+      console_write("The hosts file could not be set to default.\n\n");
+      break;
+  }
   console_write(
       "You must now restart the machine to\n"
       "complete the reset.\n\n");

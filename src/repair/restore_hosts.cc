@@ -25,7 +25,6 @@ void restore(const HostsPaths& paths, const std::string& backup,
 
 void restore_hosts() {
   const HostsPaths paths = hosts_paths();
-  recover_set_aside(paths);
   console_write(
       "The original Hosts file is the back up from\n"
       "the first time the hosts file and Winsock\n"

@@ -42,13 +42,33 @@ std::string short_path(const std::string& path) {
   return short_form;
 }
 
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A path that names the same place from every current directory: a drive
+// letter with a separator after it, or a UNC path. "C:tools" and "\tools"
+// depend on the current directory of a drive, or on the current drive.
+bool is_absolute(const std::string& path) {
+  if (path.size() >= 3 && is_letter(path[0]) && path[1] == ':')
+    return is_separator(path[2]);
+  return path.size() >= 2 && is_separator(path[0]) && is_separator(path[1]);
+}
+
 // COMSPEC when it is set, even if it names nothing (a broken COMSPEC is
 // not silently replaced); else the first CMD.EXE in the PATH directories.
-// Never the current directory or this program's own: the system's search
-// would look there first.
+// Only absolute paths count: a relative one would be looked up in the
+// current directory, where, in an elevated process started from a
+// downloads folder, any CMD.EXE lying there would run as administrator.
+// For the same reason neither the current directory nor this program's own
+// is searched, as the system's search would.
 std::string find_interpreter() {
   std::string comspec = environment_value("COMSPEC");
   if (!comspec.empty()) {
+    if (!is_absolute(comspec))
+      return std::string();
     std::string path = full_path(comspec);
     return is_file(path) ? path : std::string();
   }
@@ -62,7 +82,7 @@ std::string find_interpreter() {
     start = end + 1;
     if (dir.size() >= 2 && dir.front() == '"' && dir.back() == '"')
       dir = dir.substr(1, dir.size() - 2);
-    if (dir.empty())
+    if (!is_absolute(dir))
       continue;
     if (dir.back() != '\\' && dir.back() != '/')
       dir += '\\';

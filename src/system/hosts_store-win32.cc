@@ -19,77 +19,53 @@ std::string windows_directory() {
   return dir;
 }
 
-bool is_file(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool name_taken(DWORD error) {
-  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-}
-
-// A file set aside during a replace is |path| with one of these endings:
-// the first one free is taken.
-std::string aside_name(const std::string& path, int n) {
-  return path + ".~" + char('0' + n);
-}
-constexpr int kAsideNames = 9;
-
-// Renames the file |path| to a free name beside it; returns that name, or
-// an empty string when it cannot be moved (held open, say).
-std::string put_aside(const std::string& path) {
-  for (int n = 1; n <= kAsideNames; ++n) {
-    const std::string aside = aside_name(path, n);
-    if (MoveFileA(path.c_str(), aside.c_str()))
-      return aside;
-    if (!name_taken(GetLastError()))
-      break;
-  }
-  return std::string();
-}
-
-// Moves |from| to the name |to|. A file already there is renamed aside
-// first and deleted only once |from| has taken its place: when |from|
-// cannot be moved, or the old file cannot be deleted (it is read-only),
-// both are put back under their own names. A rename, unlike a replace,
-// fails the same way on every Windows and on Wine.
-bool move_into_place(const std::string& from, const std::string& to) {
-  if (MoveFileA(from.c_str(), to.c_str()))
-    return true;
-  if (!name_taken(GetLastError()) || !is_file(to))
+// Moves the file |from| to the name |to| in one step, and onto the disk
+// before it returns: a program ended at any moment leaves either the state
+// before or the state after, never a file beside its name. A file under
+// |to| is replaced. Windows refuses to replace a read-only file (Wine does
+// not) and no file can replace a folder: both are refused here first, so
+// that every system keeps such a file, as Windows does.
+bool move_over(const std::string& from, const std::string& to) {
+  const DWORD attributes = GetFileAttributesA(to.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
     return false;
-  const std::string aside = put_aside(to);
-  if (aside.empty())
-    return false;
-  if (MoveFileA(from.c_str(), to.c_str())) {
-    if (DeleteFileA(aside.c_str()))
-      return true;
-    MoveFileA(to.c_str(), from.c_str());
-  }
-  MoveFileA(aside.c_str(), to.c_str());
-  return false;
+  return MoveFileExA(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-// The file set aside under |path| most lately: the one written last, and
-// of two written at the same time the one with the higher number, as the
-// first free number is taken. Empty when there is none.
-std::string newest_aside(const std::string& path) {
-  std::string newest;
-  FILETIME newest_time = {};
-  for (int n = 1; n <= kAsideNames; ++n) {
-    const std::string aside = aside_name(path, n);
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(aside.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      continue;
-    if (newest.empty() ||
-        CompareFileTime(&data.ftLastWriteTime, &newest_time) >= 0) {
-      newest = aside;
-      newest_time = data.ftLastWriteTime;
-    }
-  }
-  return newest;
+// Moves |from| to the free name |to|; fails where that name is taken.
+bool move_to_free_name(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+}
+
+// A backup is always the whole former file, moved by renaming. Returns
+// false when there is no hosts file.
+bool back_up_hosts(const HostsPaths& paths) {
+  if (!file_exists(paths.hosts_file))
+    return false;
+  if (file_exists(paths.original_backup))
+    move_over(paths.hosts_file, paths.last_backup);
+  else
+    move_to_free_name(paths.hosts_file, paths.original_backup);
+  return true;
+}
+
+// Creates the hosts file with the default line; only ever a new file, so
+// that a hosts file still in place is never emptied.
+bool write_default_hosts(const HostsPaths& paths) {
+  HANDLE file = CreateFileA(paths.hosts_file.c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  const DWORD size = sizeof kDefaultHosts - 1;
+  DWORD written = 0;
+  bool ok = WriteFile(file, kDefaultHosts, size, &written, nullptr) &&
+            written == size;
+  ok = CloseHandle(file) && ok;
+  return ok;
 }
 
 }  // namespace
@@ -102,57 +78,23 @@ HostsPaths hosts_paths() {
   return {etc + "hosts", etc + "Originalhosts.bak", etc + "Lasthosts.bak"};
 }
 
-bool file_present(const std::string& path) { return is_file(path); }
-
-// A rename never replaces: where the name is taken, by a file or a folder,
-// the file set aside beside it stays where it is.
-void recover_set_aside(const HostsPaths& paths) {
-  for (const std::string* path :
-       {&paths.hosts_file, &paths.original_backup, &paths.last_backup}) {
-    const std::string aside = newest_aside(*path);
-    if (!aside.empty())
-      MoveFileA(aside.c_str(), path->c_str());
-  }
-}
-
 bool file_exists(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  CloseHandle(file);
-  return true;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// A backup is always the whole former file, moved by renaming.
-bool back_up_hosts(const HostsPaths& paths) {
-  // A hosts file that cannot be read is not moved: it stays as it is.
-  if (!file_exists(paths.hosts_file))
-    return is_file(paths.hosts_file);
-  if (file_exists(paths.original_backup))
-    move_into_place(paths.hosts_file, paths.last_backup);
-  else
-    MoveFileA(paths.hosts_file.c_str(), paths.original_backup.c_str());
-  return true;
-}
-
-// Only ever a new file: a hosts file that is still there, whatever kept it
-// from its backup, is never emptied.
-bool write_default_hosts(const HostsPaths& paths) {
-  HANDLE file = CreateFileA(paths.hosts_file.c_str(), GENERIC_WRITE,
-                            FILE_SHARE_READ, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  const DWORD size = sizeof kDefaultHosts - 1;
-  DWORD written = 0;
-  bool ok = WriteFile(file, kDefaultHosts, size, &written, nullptr) &&
-            written == size;
-  ok = CloseHandle(file) && ok;
-  return ok;
+HostsReset reset_hosts_file(const HostsPaths& paths) {
+  const bool had_hosts = back_up_hosts(paths);
+  if (write_default_hosts(paths))
+    return had_hosts ? HostsReset::kSetToDefault : HostsReset::kCreated;
+  if (!had_hosts)
+    return HostsReset::kNotCreated;
+  // The file that was to be backed up is still under its name.
+  return file_exists(paths.hosts_file) ? HostsReset::kLeftAsItWas
+                                       : HostsReset::kNotWritten;
 }
 
 bool restore_from_backup(const HostsPaths& paths, const std::string& backup) {
-  return move_into_place(backup, paths.hosts_file);
+  return move_over(backup, paths.hosts_file);
 }

@@ -12,6 +12,7 @@ enum class Fault {
   kHeldForReading,
   kReadSharingWrite,
   kReadWriteSharingWrite,
+  kReadSharingWriteDelete,
   kReadOnly,
   kFolder,
   kImmovable
@@ -68,10 +69,10 @@ bool can_rename(const std::string& path) {
 // read sharing only (others may read it but not move or delete it, as an
 // editor or a scanner may hold it), held for reading (and writing) with
 // write sharing only (others may write it but neither read, move nor
-// delete it), made read-only, a folder in the file's place, or a file that
-// cannot be renamed at all (Linux's immutable flag on the file under
-// Wine, which needs root): its rename fails only after the target name has
-// been looked at, so that a file already set aside must get its name back.
+// delete it), held for reading with write and delete sharing (others may
+// move it, on Windows; Wine may refuse), made read-only, a folder in the
+// file's place, or a file that cannot be renamed at all (Linux's immutable
+// flag on the file under Wine, which needs root).
 class Faults : public HostsFiles {
  protected:
   void TearDown() override {
@@ -84,11 +85,14 @@ class Faults : public HostsFiles {
       case Fault::kHeldOpen:
       case Fault::kHeldForReading:
       case Fault::kReadSharingWrite:
-      case Fault::kReadWriteSharingWrite: {
+      case Fault::kReadWriteSharingWrite:
+      case Fault::kReadSharingWriteDelete: {
         const DWORD sharing =
             fault == Fault::kHeldOpen         ? 0
             : fault == Fault::kHeldForReading ? FILE_SHARE_READ
-                                              : FILE_SHARE_WRITE;
+            : fault == Fault::kReadSharingWriteDelete
+                ? FILE_SHARE_WRITE | FILE_SHARE_DELETE
+                : FILE_SHARE_WRITE;
         const DWORD access = fault == Fault::kReadWriteSharingWrite
                                  ? GENERIC_READ | GENERIC_WRITE
                                  : GENERIC_READ;
@@ -143,11 +147,11 @@ TEST_F(Faults, ResetLosesNothing) {
   const FaultCase cases[] = {
       {"hosts held open", Fault::kHeldOpen, hosts, "2\r\n2\r\n", "current",
        "first", "second", kNotBackedUp},
+      // It is there, so the hosts file goes to Lasthosts.bak.
       {"Originalhosts.bak held open", Fault::kHeldOpen, original, "2\r\n2\r\n",
-       "current", "first", "second", kNotBackedUp},
+       kDefault, "first", "current", kSetToDefault},
       {"Lasthosts.bak held open", Fault::kHeldOpen, last, "2\r\n2\r\n",
        "current", "first", "second", kNotBackedUp},
-      // The old Lasthosts.bak goes only once hosts has taken its place.
       {"hosts held for reading", Fault::kHeldForReading, hosts,
        "2\r\n2\r\n", "current", "first", "second", kNotBackedUp},
       {"Originalhosts.bak held for reading", Fault::kHeldForReading, original,
@@ -161,8 +165,6 @@ TEST_F(Faults, ResetLosesNothing) {
        "2\r\n2\r\n", kDefault, "first", "current", kSetToDefault},
       {"a folder for hosts", Fault::kFolder, hosts, "2\r\n2\r\n", kAbsent,
        "first", "second", kNotWritten},
-      // Lasthosts.bak is set aside, the move of hosts fails: it gets its
-      // name back.
       {"hosts immovable", Fault::kImmovable, hosts, "2\r\n2\r\n", "current",
        "first", "second", kNotBackedUp},
       {"a folder for Originalhosts.bak", Fault::kFolder, original,
@@ -181,8 +183,7 @@ TEST_F(Faults, ResetLosesNothing) {
     const bool folder_for_hosts = c.fault == Fault::kFolder && c.where == hosts;
     EXPECT_EQ(outcome.output,
               reset_output(true, c.said, /*no_hosts_text=*/folder_for_hosts));
-    expect_files(c.hosts_after, c.original_after, c.last_after);
-    expect_nothing_aside();
+    expect_only({c.hosts_after, c.original_after, c.last_after});
   }
 }
 
@@ -221,12 +222,12 @@ TEST_F(Faults, RestoreLosesNothing) {
   const FaultCase cases[] = {
       {"hosts held open", Fault::kHeldOpen, hosts, "3\r\n1\r\n", kDefault,
        "first", "second", "Original hosts file could not be restored."},
+      // There, but it cannot be moved.
       {"Originalhosts.bak held open", Fault::kHeldOpen, original, "3\r\n1\r\n",
-       kDefault, "first", "second", "No original hosts file found."},
+       kDefault, "first", "second",
+       "Original hosts file could not be restored."},
       {"Lasthosts.bak held open", Fault::kHeldOpen, last, "3\r\n2\r\n",
-       kDefault, "first", "second", "No last hosts file found."},
-      // The current hosts file goes only once the backup has taken its
-      // place.
+       kDefault, "first", "second", "Last hosts file could not be restored."},
       {"hosts held for reading", Fault::kHeldForReading, hosts, "3\r\n1\r\n",
        kDefault, "first", "second",
        "Original hosts file could not be restored."},
@@ -242,8 +243,6 @@ TEST_F(Faults, RestoreLosesNothing) {
        "second", "first", kAbsent, "Last hosts file restored."},
       {"a folder for hosts", Fault::kFolder, hosts, "3\r\n2\r\n", kAbsent,
        "first", "second", "Last hosts file could not be restored."},
-      // hosts is set aside, the move of the backup fails: hosts gets its
-      // name back.
       {"Lasthosts.bak immovable", Fault::kImmovable, last, "3\r\n2\r\n",
        kDefault, "first", "second", "Last hosts file could not be restored."},
       {"a folder for Originalhosts.bak", Fault::kFolder, original,
@@ -262,8 +261,78 @@ TEST_F(Faults, RestoreLosesNothing) {
     const bool found = c.said.compare(0, 3, "No ") != 0;
     EXPECT_EQ(outcome.output,
               kRestoreMenu + (found ? kRestoreCommands : "") + c.said);
-    expect_files(c.hosts_after, c.original_after, c.last_after);
-    expect_nothing_aside();
+    expect_only({c.hosts_after, c.original_after, c.last_after});
+  }
+}
+
+// A backup held by another program that lets others write it but not read
+// it is there all the same: choice 2 keeps it as the original and backs up
+// to Lasthosts.bak, and choice 3 tries to restore it. Where the holder also
+// lets others delete it, Windows moves it and Wine may not: either way each
+// content is where it was or where the rules send it, and the text says
+// which.
+TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
+  struct Result {
+    Files files;
+    std::string said;
+  };
+  const struct {
+    const char* name;
+    Fault fault;
+    std::string (*where)();
+    std::string input;
+    Result result;
+    Result otherwise;  // where the system lets a held file move, or not
+  } cases[] = {
+      {"reset, Originalhosts.bak, write sharing", Fault::kReadSharingWrite,
+       original, "2\r\n2\r\n", {{kDefault, "first", "current"}, kSetToDefault},
+       {{kDefault, "first", "current"}, kSetToDefault}},
+      {"reset, Originalhosts.bak, write and delete sharing",
+       Fault::kReadSharingWriteDelete, original, "2\r\n2\r\n",
+       {{kDefault, "first", "current"}, kSetToDefault},
+       {{kDefault, "first", "current"}, kSetToDefault}},
+      {"reset, Lasthosts.bak, write sharing", Fault::kReadSharingWrite, last,
+       "2\r\n2\r\n", {{"current", "first", "second"}, kNotBackedUp},
+       {{kDefault, "first", "current"}, kSetToDefault}},
+      {"reset, Lasthosts.bak, write and delete sharing",
+       Fault::kReadSharingWriteDelete, last, "2\r\n2\r\n",
+       {{"current", "first", "second"}, kNotBackedUp},
+       {{kDefault, "first", "current"}, kSetToDefault}},
+      {"restore 1, write sharing", Fault::kReadSharingWrite, original,
+       "3\r\n1\r\n",
+       {{"current", "first", "second"},
+        "Original hosts file could not be restored."},
+       {{"first", kAbsent, "second"}, "Original hosts file restored."}},
+      {"restore 1, write and delete sharing", Fault::kReadSharingWriteDelete,
+       original, "3\r\n1\r\n",
+       {{"current", "first", "second"},
+        "Original hosts file could not be restored."},
+       {{"first", kAbsent, "second"}, "Original hosts file restored."}},
+      {"restore 2, write sharing", Fault::kReadSharingWrite, last,
+       "3\r\n2\r\n",
+       {{"current", "first", "second"},
+        "Last hosts file could not be restored."},
+       {{"second", "first", kAbsent}, "Last hosts file restored."}},
+      {"restore 2, write and delete sharing", Fault::kReadSharingWriteDelete,
+       last, "3\r\n2\r\n",
+       {{"current", "first", "second"},
+        "Last hosts file could not be restored."},
+       {{"second", "first", kAbsent}, "Last hosts file restored."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out("current", "first", "second");
+    apply(c.fault, c.where());
+    Outcome outcome = run(c.input);
+    release();
+    EXPECT_EQ(outcome.status, 0u);
+    const bool reset = c.input[0] == '2';
+    const Result& seen =
+        read_file(hosts()) == c.result.files.hosts ? c.result : c.otherwise;
+    EXPECT_EQ(outcome.output,
+              reset ? reset_output(true, seen.said)
+                    : kRestoreMenu + kRestoreCommands + seen.said);
+    expect_only(seen.files);
   }
 }
 

@@ -34,9 +34,12 @@ bool exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+HANDLE open_thread(DWORD thread_id) {
+  return OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, thread_id);
+}
+
 bool set_trap_flag(DWORD thread_id, void* at) {
-  HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE,
-                             thread_id);
+  HANDLE thread = open_thread(thread_id);
   CONTEXT context = {};
   context.ContextFlags = CONTEXT_CONTROL;
   bool ok = thread && GetThreadContext(thread, &context);
@@ -52,24 +55,55 @@ bool set_trap_flag(DWORD thread_id, void* at) {
   return ok;
 }
 
+// Where the call that just entered a function on |thread_id| returns to:
+// the word on top of its stack. Null when it cannot be read.
+void* return_address(HANDLE process, DWORD thread_id) {
+  HANDLE thread = open_thread(thread_id);
+  CONTEXT context = {};
+  context.ContextFlags = CONTEXT_CONTROL;
+  void* at = nullptr;
+  if (thread && GetThreadContext(thread, &context)) {
+#ifdef _WIN64
+    const DWORD64 stack = context.Rsp;
+#else
+    const DWORD stack = context.Esp;
+#endif
+    ReadProcessMemory(process, reinterpret_cast<void*>(stack), &at,
+                      sizeof at, nullptr);
+  }
+  if (thread)
+    CloseHandle(thread);
+  return at;
+}
+
+BYTE peek(HANDLE process, void* at) {
+  BYTE byte = 0;
+  ReadProcessMemory(process, at, &byte, 1, nullptr);
+  return byte;
+}
+
 void poke(HANDLE process, void* at, BYTE byte) {
   WriteProcessMemory(process, at, &byte, 1, nullptr);
   FlushInstructionCache(process, at, 1);
 }
 
-// Debugs |process| until it ends, or until it calls MoveFileA while a file
-// named |cut_when| exists; it is then ended before that move and true is
-// returned. A breakpoint on MoveFileA, set at the loader's own breakpoint
-// (the program's imports are in place by then), is stepped over at every
-// other call. The system DLLs lie at the same address in every process of
-// one kind, so this program's MoveFileA is the one netmend calls.
-bool debug_until_move(HANDLE process, const std::string& cut_when) {
+// Debugs |process| until it ends, or until its |cut.move|th call of
+// MoveFileExA, the one call netmend moves files with; it is then ended
+// right before that call or, with |cut.after|, right after it returns, and
+// true is returned. A breakpoint on MoveFileExA, set at the loader's own
+// breakpoint (the program's imports are in place by then), is stepped over
+// at every other call; for a cut after the call, one more goes where it
+// returns to. The system DLLs lie at the same address in every process of
+// one kind, so this program's MoveFileExA is the one netmend calls.
+bool debug_until_move(HANDLE process, const Cut& cut) {
   void* move = reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "MoveFileA"));
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "MoveFileExA"));
   BYTE first_byte = 0;
+  void* back = nullptr;  // where the call to cut after returns
   bool armed = false;
   bool stepping = false;
-  bool cut = false;
+  bool ended = false;
+  int moves = 0;
   DEBUG_EVENT event;
   while (WaitForDebugEvent(&event, 60 * 1000)) {
     DWORD how = DBG_CONTINUE;
@@ -82,25 +116,31 @@ bool debug_until_move(HANDLE process, const std::string& cut_when) {
         break;
       case EXIT_PROCESS_DEBUG_EVENT:
         ContinueDebugEvent(event.dwProcessId, event.dwThreadId, how);
-        return cut;
+        return ended;
       case EXCEPTION_DEBUG_EVENT: {
         const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
-        const bool at_move = record.ExceptionAddress == move;
-        if (record.ExceptionCode == EXCEPTION_BREAKPOINT && at_move) {
-          if (!cut && exists(cut_when)) {
-            cut = TerminateProcess(process, 99);
+        const bool breakpoint = record.ExceptionCode == EXCEPTION_BREAKPOINT;
+        if (breakpoint && armed && record.ExceptionAddress == move) {
+          if (++moves == cut.move && !cut.after) {
+            ended = TerminateProcess(process, 99);
           } else {
+            if (moves == cut.move) {
+              back = return_address(process, event.dwThreadId);
+              poke(process, back, 0xCC);
+            }
             poke(process, move, first_byte);
             stepping = set_trap_flag(event.dwThreadId, move);
           }
-        } else if (record.ExceptionCode == EXCEPTION_BREAKPOINT && !armed) {
-          ReadProcessMemory(process, move, &first_byte, 1, nullptr);
+        } else if (breakpoint && back && record.ExceptionAddress == back) {
+          ended = TerminateProcess(process, 99);
+        } else if (breakpoint && !armed) {
+          first_byte = peek(process, move);
           poke(process, move, 0xCC);
           armed = true;
         } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && stepping) {
           poke(process, move, 0xCC);
           stepping = false;
-        } else if (record.ExceptionCode != EXCEPTION_BREAKPOINT) {
+        } else if (!breakpoint) {
           how = DBG_EXCEPTION_NOT_HANDLED;
         }
         break;
@@ -110,7 +150,7 @@ bool debug_until_move(HANDLE process, const std::string& cut_when) {
     }
     ContinueDebugEvent(event.dwProcessId, event.dwThreadId, how);
   }
-  return cut;
+  return ended;
 }
 
 // Removes |path|, a file or a folder with everything in it.
@@ -279,8 +319,7 @@ void set_variable(std::vector<std::string>& environment,
 Outcome run_netmend(const std::string& input, Input from,
                     const std::vector<std::string>& environment,
                     const std::string& program,
-                    const std::string& working_dir,
-                    const std::string& cut_when) {
+                    const std::string& working_dir, const Cut& cut) {
   const std::string dir = make_temp_dir();
   const std::string cwd = working_dir.empty() ? dir : working_dir;
   const std::string out_path = dir + "\\stdout";
@@ -312,7 +351,7 @@ Outcome run_netmend(const std::string& input, Input from,
   // apart ride that out; a program that cannot start at all fails them all,
   // and every error code is shown.
   std::string errors;
-  const DWORD flags = cut_when.empty() ? 0 : DEBUG_ONLY_THIS_PROCESS;
+  const DWORD flags = cut.move > 0 ? DEBUG_ONLY_THIS_PROCESS : 0;
   for (int tries = 0; tries < 3; ++tries) {
     if (CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr,
                        TRUE, flags, &block[0], cwd.c_str(), &startup,
@@ -343,8 +382,8 @@ Outcome run_netmend(const std::string& input, Input from,
     if (from == Input::kPipe)
       CloseHandle(feed);
   }
-  if (!cut_when.empty())
-    outcome.cut_short = debug_until_move(process.hProcess, cut_when);
+  if (cut.move > 0)
+    outcome.cut_short = debug_until_move(process.hProcess, cut);
   outcome.finished =
       WaitForSingleObject(process.hProcess, 60 * 1000) == WAIT_OBJECT_0;
   if (!outcome.finished)

@@ -22,6 +22,14 @@ struct Outcome {
   bool cut_short = false;  // ended by the test at a move, see run_netmend
 };
 
+// Where the test ends a run, as a closed window or a power cut would: at
+// netmend's |move|th file move (1 for the first; 0 for none), right before
+// it or, with |after|, right after it.
+struct Cut {
+  int move = 0;
+  bool after = false;
+};
+
 // A fresh, empty directory for one test.
 std::string make_temp_dir();
 std::string read_file(const std::string& path);
@@ -47,15 +55,13 @@ void set_variable(std::vector<std::string>& environment,
                   const std::string& name, const std::string& value);
 
 // Starts |program| (netmend.exe by default) in |working_dir| (by default a
-// fresh directory of its own) and waits for it. With |cut_when|, the test
-// runs it as its debugger and ends it, as a closed window or a power cut
-// would, the moment it is about to move a file while a file named
-// |cut_when| exists.
+// fresh directory of its own) and waits for it. With a |cut|, the test
+// runs it as its debugger and ends it there.
 Outcome run_netmend(const std::string& input, Input from,
                     const std::vector<std::string>& environment,
                     const std::string& program = netmend_path(),
                     const std::string& working_dir = "",
-                    const std::string& cut_when = "");
+                    const Cut& cut = {});
 
 // What the recorder writes for |line| when it is named as |interpreter|.
 std::string marker(const std::string& line,

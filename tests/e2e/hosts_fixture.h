@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "harness.h"
@@ -25,10 +26,15 @@ inline std::string etc_dir() { return windows_dir() + "\\system32\\drivers\\etc"
 inline std::string hosts() { return etc_dir() + "\\hosts"; }
 inline std::string original() { return etc_dir() + "\\Originalhosts.bak"; }
 inline std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
-// The name a replace sets the file at |path| aside under.
-inline std::string aside(const std::string& path, int n = 1) {
+// A name like |path|'s, as another program's backup of it might be named.
+inline std::string lookalike(const std::string& path, int n = 1) {
   return path + ".~" + std::to_string(n);
 }
+
+// The three files' contents, kAbsent for none.
+struct Files {
+  std::string hosts, original, last;
+};
 
 // What Wine's attrib writes when there is no hosts file.
 inline std::string no_hosts_for_attrib() {
@@ -69,13 +75,29 @@ class HostsFiles : public testing::Test {
     for (const std::string& path : {hosts(), original(), last()}) {
       remove_any(path);
       for (int n = 1; n <= 9; ++n)
-        remove_any(aside(path, n));
+        remove_any(lookalike(path, n));
     }
     remove_any(windows_dir() + "\\r.log");
   }
 
-  static void lay_out(const std::string& h, const std::string& o,
-                      const std::string& l) {
+  // The names of the files in the etc folder.
+  static std::set<std::string> etc_files() {
+    std::set<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((etc_dir() + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+      return names;
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        names.insert(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+  }
+
+  // Also notes which other files the folder holds.
+  void lay_out(const std::string& h, const std::string& o,
+               const std::string& l) {
     clear();
     if (h != kAbsent)
       write_file(hosts(), h);
@@ -83,6 +105,12 @@ class HostsFiles : public testing::Test {
       write_file(original(), o);
     if (l != kAbsent)
       write_file(last(), l);
+    others_ = etc_files();
+    for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak"})
+      others_.erase(name);
+  }
+  void lay_out(const Files& files) {
+    lay_out(files.hosts, files.original, files.last);
   }
 
   void expect_files(const std::string& h, const std::string& o,
@@ -92,11 +120,18 @@ class HostsFiles : public testing::Test {
     EXPECT_EQ(read_file(last()), l);
   }
 
-  // No file stands aside under any of the three names.
-  void expect_nothing_aside() {
-    for (const std::string& path : {hosts(), original(), last()})
-      for (int n = 1; n <= 9; ++n)
-        EXPECT_EQ(read_file(aside(path, n)), kAbsent);
+  // The three files hold |files|, and no other file has come into the
+  // folder since lay_out().
+  void expect_only(const Files& files) {
+    expect_files(files.hosts, files.original, files.last);
+    std::set<std::string> expected = others_;
+    if (files.hosts != kAbsent)
+      expected.insert("hosts");
+    if (files.original != kAbsent)
+      expected.insert("Originalhosts.bak");
+    if (files.last != kAbsent)
+      expected.insert("Lasthosts.bak");
+    EXPECT_EQ(etc_files(), expected);
   }
 
   Outcome run(const std::string& input, Input from = Input::kFile) {
@@ -106,6 +141,7 @@ class HostsFiles : public testing::Test {
   std::string tools_ran() { return read_file(log_); }
 
   const std::string log_ = make_temp_dir() + "\\tools.log";
+  std::set<std::string> others_;
   static inline std::string* saved_ = nullptr;
 };
 

@@ -1,117 +1,158 @@
-// A replace renames the old file aside, moves the new one in and only then
-// deletes the old one. A run ended in between leaves the old file aside;
-// the next run of choice 2 or 3 gives it its name back before anything
-// else, where that name is free.
+// Every move of a hosts file is one rename: a run ended at any moment
+// leaves the files as they were before that rename or as they are after
+// it, and nothing beside them; the next run carries on from there. Files
+// that are not the program's, even with names like its own, stay as they
+// are.
 #include "hosts_fixture.h"
 
 namespace {
 
-using Leftovers = HostsFiles;
+using Cuts = HostsFiles;
 
-void set_written(const std::string& path, int hours_ago) {
-  HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  ULARGE_INTEGER t = {{now.dwLowDateTime, now.dwHighDateTime}};
-  t.QuadPart -= ULONGLONG(hours_ago) * 3600 * 10000000;
-  FILETIME then = {t.LowPart, t.HighPart};
-  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &then));
-  CloseHandle(file);
-}
+// Before the cut; the run cut short with its answers; the files right
+// after the cut; then the next run, what it writes and leaves.
+struct CutCase {
+  const char* name;
+  Files before;
+  std::string input;
+  Cut cut;
+  Files after_cut;
+  std::string next_input, next_output;
+  Files after_next;
+};
 
-TEST_F(Leftovers, FileSetAsideGetsItsNameBack) {
-  const struct {
-    const char* name;
-    std::string hosts, original, last;     // before
-    std::string (*set_aside)();            // the name a file stands aside
-    std::string aside_1, aside_2;          // .~1 and .~2 of it, before
-    std::string input, output;
-    std::string after_hosts, after_original, after_last;
-    std::string after_aside_1, after_aside_2;
-  } cases[] = {
-      {"Lasthosts.bak.~1 alone", kDefault, "first", kAbsent, last, "second",
-       kAbsent, "3\r\n2\r\n",
+const std::string kRestoreNoHostsCommands =
+    marker(kHostsAttribOff) + no_hosts_for_attrib() + marker(kHostsAttribOn);
+
+TEST_F(Cuts, NextRunFindsTheStateBeforeOrAfterTheMove) {
+  const CutCase cases[] = {
+      {"third reset, before its move", {"current", "first", "second"},
+       "2\r\n2\r\n", {1, false}, {"current", "first", "second"}, "2\r\n2\r\n",
+       reset_output(true), {kDefault, "first", "current"}},
+      {"third reset, after its move", {"current", "first", "second"},
+       "2\r\n2\r\n", {1, true}, {kAbsent, "first", "current"}, "2\r\n2\r\n",
+       reset_output(false), {kDefault, "first", "current"}},
+      {"first reset, after its move", {"current", kAbsent, kAbsent},
+       "2\r\n2\r\n", {1, true}, {kAbsent, "current", kAbsent}, "3\r\n1\r\n",
+       kRestoreMenu + kRestoreNoHostsCommands + "Original hosts file restored.",
+       {"current", kAbsent, kAbsent}},
+      {"restore of the last, before its move", {kDefault, "first", "second"},
+       "3\r\n2\r\n", {1, false}, {kDefault, "first", "second"}, "3\r\n2\r\n",
        kRestoreMenu + kRestoreCommands + "Last hosts file restored.",
-       "second", "first", kAbsent, kAbsent, kAbsent},
-      {"hosts.~1 alone", kAbsent, "first", "second", hosts, "current",
-       kAbsent, "3\r\n3\r\n", kRestoreMenu, "current", "first", "second",
-       kAbsent, kAbsent},
-      {"Originalhosts.bak.~1 alone", kDefault, kAbsent, "second", original,
-       "first", kAbsent, "3\r\n1\r\n",
-       kRestoreMenu + kRestoreCommands + "Original hosts file restored.",
-       "first", kAbsent, "second", kAbsent, kAbsent},
-      // Put back, then backed up by the reset as it would have been.
-      {"hosts.~1 before a reset", kAbsent, "first", "second", hosts,
-       "current", kAbsent, "2\r\n2\r\n", reset_output(true), kDefault,
-       "first", "current", kAbsent, kAbsent},
-      // The name is taken: the file beside it may be anyone's. A reset
-      // sets the old Lasthosts.bak aside under the next free name.
-      {"Lasthosts.bak.~1 beside Lasthosts.bak", "third", "first", "second",
-       last, "stray", kAbsent, "2\r\n2\r\n", reset_output(true), kDefault,
-       "first", "third", "stray", kAbsent},
-      {"hosts.~1 beside hosts", kDefault, "first", "second", hosts, "stray",
-       kAbsent, "3\r\n2\r\n",
-       kRestoreMenu + kRestoreCommands + "Last hosts file restored.",
-       "second", "first", kAbsent, "stray", kAbsent},
-      // Of two, the one written last (here .~1, see below) comes back.
-      {"two set aside", kDefault, "first", kAbsent, last, "newer", "older",
-       "3\r\n2\r\n",
-       kRestoreMenu + kRestoreCommands + "Last hosts file restored.",
-       "newer", "first", kAbsent, kAbsent, "older"},
+       {"second", "first", kAbsent}},
+      {"restore of the last, after its move", {kDefault, "first", "second"},
+       "3\r\n2\r\n", {1, true}, {"second", "first", kAbsent}, "3\r\n2\r\n",
+       kRestoreMenu + "No last hosts file found.",
+       {"second", "first", kAbsent}},
+      {"restore of the original, after its move",
+       {kDefault, "first", "second"}, "3\r\n1\r\n", {1, true},
+       {"first", kAbsent, "second"}, "2\r\n2\r\n", reset_output(true),
+       {kDefault, "first", "second"}},
   };
-  for (const auto& c : cases) {
+  for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    lay_out(c.hosts, c.original, c.last);
-    const std::string name = c.set_aside();
-    if (c.aside_1 != kAbsent)
-      write_file(aside(name, 1), c.aside_1);
-    if (c.aside_2 != kAbsent) {
-      write_file(aside(name, 2), c.aside_2);
-      set_written(aside(name, 2), 2);
-    }
-    Outcome outcome = run(c.input);
-    EXPECT_EQ(outcome.status, 0u);
-    EXPECT_EQ(outcome.output, c.output);
-    expect_files(c.after_hosts, c.after_original, c.after_last);
-    EXPECT_EQ(read_file(aside(name, 1)), c.after_aside_1);
-    EXPECT_EQ(read_file(aside(name, 2)), c.after_aside_2);
-  }
-}
-
-// The program really ended between the two renames of a replace, as when
-// the window is closed, then started again.
-TEST_F(Leftovers, ReplaceCutShortIsPutRightByTheNextRun) {
-  const struct {
-    const char* name;
-    std::string hosts, input;  // the run that is cut short
-    std::string (*set_aside)();
-    std::string next_input, next_said;
-    std::string after_hosts, after_last;
-  } cases[] = {
-      // Restoring the last backup sets the hosts file aside first.
-      {"restore", kDefault, "3\r\n2\r\n", hosts, "3\r\n3\r\n", "", kDefault,
-       "second"},
-      // A third reset sets the old Lasthosts.bak aside first.
-      {"reset", "third", "2\r\n2\r\n", last, "3\r\n2\r\n",
-       kRestoreCommands + "Last hosts file restored.", "second", kAbsent},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    lay_out(c.hosts, "first", "second");
-    const std::string name = c.set_aside();
+    lay_out(c.before);
     Outcome cut = run_netmend(c.input, Input::kFile, test_environment(),
-                              netmend_path(), "", aside(name));
+                              netmend_path(), "", c.cut);
     ASSERT_TRUE(cut.cut_short) << cut.output;
-    EXPECT_EQ(read_file(name), kAbsent);
-    EXPECT_NE(read_file(aside(name)), kAbsent);
+    expect_only(c.after_cut);
 
     Outcome next = run(c.next_input);
     EXPECT_EQ(next.status, 0u);
-    EXPECT_EQ(next.output, kRestoreMenu + c.next_said);
-    expect_files(c.after_hosts, "first", c.after_last);
-    EXPECT_EQ(read_file(aside(name)), kAbsent);
+    EXPECT_EQ(next.output, c.next_output);
+    expect_only(c.after_next);
+  }
+}
+
+// Runs cut one after another, each where the last one left off: every
+// content ends where the rules put it.
+TEST_F(Cuts, ChainsOfCutRunsLoseNothing) {
+  struct Step {
+    std::string input;
+    Cut cut;
+    Files after;
+  };
+  const struct {
+    const char* name;
+    Files before;
+    std::vector<Step> steps;
+  } chains[] = {
+      // The restored original is the hosts file in use; the reset cut after
+      // moving it keeps it as the original backup, and the next reset finds
+      // no hosts file and leaves both backups alone.
+      {"restore of the original, reset, reset",
+       {kDefault, "first", "second"},
+       {{"3\r\n1\r\n", {1, true}, {"first", kAbsent, "second"}},
+        {"2\r\n2\r\n", {1, true}, {kAbsent, "first", "second"}},
+        {"2\r\n2\r\n", {}, {kDefault, "first", "second"}}}},
+      // The reset cut after its move has made the user's hosts file the last
+      // backup; restoring it puts it back, and then there is none to restore.
+      {"reset, restore of the last twice",
+       {"mine", "first", "second"},
+       {{"2\r\n2\r\n", {1, true}, {kAbsent, "first", "mine"}},
+        {"3\r\n2\r\n", {}, {"mine", "first", kAbsent}},
+        {"3\r\n2\r\n", {}, {"mine", "first", kAbsent}}}},
+  };
+  for (const auto& chain : chains) {
+    SCOPED_TRACE(chain.name);
+    lay_out(chain.before);
+    int n = 0;
+    for (const Step& step : chain.steps) {
+      SCOPED_TRACE("step " + std::to_string(++n));
+      Outcome outcome = run_netmend(step.input, Input::kFile,
+                                    test_environment(), netmend_path(), "",
+                                    step.cut);
+      EXPECT_EQ(outcome.cut_short, step.cut.move > 0) << outcome.output;
+      if (step.cut.move == 0) {
+        EXPECT_EQ(outcome.status, 0u);
+      }
+      expect_only(step.after);
+    }
+  }
+}
+
+using Leftovers = Cuts;
+
+// Files named like a hosts file with ".~1" after it are not the program's:
+// they are left where they lie, whether the name they stand beside is free
+// or taken, and change nothing the program does.
+TEST_F(Leftovers, LookalikeFilesAreLeftAlone) {
+  const struct {
+    const char* name;
+    Files before;
+    std::string (*beside)();
+    std::string input, output;
+    Files after;
+  } cases[] = {
+      {"hosts.~1, no hosts file, quit", {kAbsent, "first", "second"}, hosts,
+       "3\r\n3\r\n", kRestoreMenu, {kAbsent, "first", "second"}},
+      {"hosts.~1 beside hosts, restore", {kDefault, "first", "second"}, hosts,
+       "3\r\n2\r\n",
+       kRestoreMenu + kRestoreCommands + "Last hosts file restored.",
+       {"second", "first", kAbsent}},
+      {"hosts.~1, no hosts file, reset", {kAbsent, "first", "second"}, hosts,
+       "2\r\n2\r\n", reset_output(false), {kDefault, "first", "second"}},
+      {"Lasthosts.bak.~1, no Lasthosts.bak, restore",
+       {kDefault, "first", kAbsent}, last, "3\r\n2\r\n",
+       kRestoreMenu + "No last hosts file found.",
+       {kDefault, "first", kAbsent}},
+      {"Lasthosts.bak.~1 beside Lasthosts.bak, reset",
+       {"third", "first", "second"}, last, "2\r\n2\r\n", reset_output(true),
+       {kDefault, "first", "third"}},
+      {"Originalhosts.bak.~1, no Originalhosts.bak, reset",
+       {"current", kAbsent, kAbsent}, original, "2\r\n2\r\n",
+       reset_output(true), {kDefault, "current", kAbsent}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out(c.before);
+    write_file(lookalike(c.beside()), "not netmend's");
+    others_.insert(lookalike(c.beside()).substr(etc_dir().size() + 1));
+    Outcome outcome = run(c.input);
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, c.output);
+    expect_only(c.after);
+    EXPECT_EQ(read_file(lookalike(c.beside())), "not netmend's");
   }
 }
 

@@ -46,6 +46,47 @@ TEST(Runner, NeverTakesCmdExeFromTheCurrentOrTheProgramsDirectory) {
   EXPECT_EQ(run.output, kStart + marker("cls", on_path + "\\CMD.EXE"));
 }
 
+// A relative PATH entry or COMSPEC would be looked up from the current
+// directory, which for an elevated program may be a downloads folder: such
+// an entry is passed over, and such a COMSPEC names no program.
+TEST(Runner, RelativePathsNeverNameTheInterpreter) {
+  const std::string current = make_temp_dir();
+  const std::string on_path = make_temp_dir();
+  const std::string planted = current + "\\CMD.EXE";
+  ASSERT_TRUE(CreateDirectoryA((current + "\\bin").c_str(), nullptr));
+  for (const std::string& cmd :
+       {planted, current + "\\bin\\CMD.EXE", on_path + "\\CMD.EXE"})
+    ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
+  const std::string found = kStart + marker("cls", on_path + "\\CMD.EXE");
+  const struct {
+    const char* name;
+    std::string comspec, path, output;
+  } cases[] = {
+      {"PATH with . first", "", ".;" + on_path, found},
+      {"PATH with a subfolder first", "", "bin;" + on_path, found},
+      {"PATH with ..\\ first", "",
+       "..\\" + current.substr(current.rfind('\\') + 1) + ";" + on_path,
+       found},
+      {"PATH with C:bin first", "", current.substr(0, 2) + "bin;" + on_path,
+       found},
+      {"COMSPEC CMD.EXE", "CMD.EXE", on_path, kStart},
+      {"COMSPEC .\\CMD.EXE", ".\\CMD.EXE", on_path, kStart},
+      {"COMSPEC \\ rooted", current.substr(2) + "\\CMD.EXE", on_path,
+       kStart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> environment = test_environment();
+    set_variable(environment, "COMSPEC", c.comspec);
+    set_variable(environment, "PATH", c.path);
+    Outcome run =
+        run_netmend("5\r\n", Input::kFile, environment, netmend_path(),
+                    current);
+    EXPECT_EQ(run.status, 0u);
+    EXPECT_EQ(run.output, c.output);
+  }
+}
+
 TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", "");
