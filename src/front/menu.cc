@@ -6,6 +6,25 @@
 #include "repair/procedures.h"
 #include "system/command_runner.h"
 #include "system/console.h"
+#include "system/instance.h"
+#include "system/process.h"
+
+namespace {
+
+// Choices 2 and 3 move the hosts files: two copies at once would each move
+// them under the other's feet and report what the other did. The second
+// copy does nothing and says so; in a window of its own, which would close
+// at once, the word stays until a key is pressed.
+void take_turn_with_other_copies(int choice) {
+  if ((choice != 2 && choice != 3) || hold_hosts_files())
+    return;
+  console_write_error("netmend is already running: finish it first.\n");
+  if (console_is_own_window())
+    run_command("pause");
+  end_program(kExitAlreadyRunning);
+}
+
+}  // namespace
 
 void write_banner() {
   console_write(std::string("Ver. 1.5 Designed for Windows XP -=Vornak=-\n") +
@@ -28,6 +47,7 @@ int show_main_menu() {
       "\t5. Quit\n\n");
   console_write("Type the number then press [Enter] to choose: ");
   const int choice = read_choice(5, false);
+  take_turn_with_other_copies(choice);
   run_command("cls");
   return choice;
 }

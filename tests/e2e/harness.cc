@@ -30,10 +30,6 @@ std::string environment_block(const std::vector<std::string>& environment) {
   return block;
 }
 
-bool exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 HANDLE open_thread(DWORD thread_id) {
   return OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, thread_id);
 }
@@ -316,23 +312,24 @@ void set_variable(std::vector<std::string>& environment,
     environment.push_back(name + "=" + value);
 }
 
-Outcome run_netmend(const std::string& input, Input from,
-                    const std::vector<std::string>& environment,
-                    const std::string& program,
-                    const std::string& working_dir, const Cut& cut) {
-  const std::string dir = make_temp_dir();
-  const std::string cwd = working_dir.empty() ? dir : working_dir;
-  const std::string out_path = dir + "\\stdout";
-  HANDLE out = open_for(out_path, GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE err = open_for(dir + "\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
+Running start_netmend(const std::string& input, Input from,
+                      const std::vector<std::string>& environment,
+                      const std::string& program,
+                      const std::string& working_dir, bool debugged) {
+  Running run;
+  run.from = from;
+  run.program = program;
+  run.dir = make_temp_dir();
+  const std::string cwd = working_dir.empty() ? run.dir : working_dir;
+  HANDLE out = open_for(run.dir + "\\stdout", GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE err = open_for(run.dir + "\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
 
   HANDLE in = INVALID_HANDLE_VALUE;
-  HANDLE feed = INVALID_HANDLE_VALUE;
   if (from == Input::kFile) {
-    write_file(dir + "\\stdin", input);
-    in = open_for(dir + "\\stdin", GENERIC_READ, OPEN_EXISTING);
+    write_file(run.dir + "\\stdin", input);
+    in = open_for(run.dir + "\\stdin", GENERIC_READ, OPEN_EXISTING);
   } else {
-    CreatePipe(&in, &feed, nullptr, 1 << 16);
+    CreatePipe(&in, &run.feed, nullptr, 1 << 16);
     inheritable(in);
   }
 
@@ -345,13 +342,12 @@ Outcome run_netmend(const std::string& input, Input from,
   PROCESS_INFORMATION process = {};
   std::string command_line = "netmend.exe";
   std::string block = environment_block(environment);
-  Outcome outcome;
   // A program that is being written (a build in the same directory) cannot
   // be started for that moment: error 2 or 126 under Wine. A few tries
   // apart ride that out; a program that cannot start at all fails them all,
   // and every error code is shown.
   std::string errors;
-  const DWORD flags = cut.move > 0 ? DEBUG_ONLY_THIS_PROCESS : 0;
+  const DWORD flags = debugged ? DEBUG_ONLY_THIS_PROCESS : 0;
   for (int tries = 0; tries < 3; ++tries) {
     if (CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr,
                        TRUE, flags, &block[0], cwd.c_str(), &startup,
@@ -369,32 +365,59 @@ Outcome run_netmend(const std::string& input, Input from,
   CloseHandle(out);
   CloseHandle(err);
   if (!errors.empty()) {
-    if (feed != INVALID_HANDLE_VALUE)
-      CloseHandle(feed);
-    outcome.output =
-        "<could not start " + program + ": error codes" + errors + ">";
-    return outcome;
+    if (run.feed != INVALID_HANDLE_VALUE)
+      CloseHandle(run.feed);
+    run.feed = INVALID_HANDLE_VALUE;
+    run.failure = "<could not start " + program + ": error codes" + errors + ">";
+    return run;
   }
   CloseHandle(process.hThread);
-  if (feed != INVALID_HANDLE_VALUE) {
+  run.process = process.hProcess;
+  if (run.feed != INVALID_HANDLE_VALUE) {
     DWORD written;
-    WriteFile(feed, input.data(), DWORD(input.size()), &written, nullptr);
-    if (from == Input::kPipe)
-      CloseHandle(feed);
+    WriteFile(run.feed, input.data(), DWORD(input.size()), &written, nullptr);
+    if (from == Input::kPipe) {
+      CloseHandle(run.feed);
+      run.feed = INVALID_HANDLE_VALUE;
+    }
+  }
+  return run;
+}
+
+std::string output_so_far(const Running& run) {
+  return read_file(run.dir + "\\stdout");
+}
+
+void send_and_close(Running& run, const std::string& input) {
+  if (run.feed == INVALID_HANDLE_VALUE)
+    return;
+  DWORD written;
+  WriteFile(run.feed, input.data(), DWORD(input.size()), &written, nullptr);
+  CloseHandle(run.feed);
+  run.feed = INVALID_HANDLE_VALUE;
+}
+
+Outcome finish_netmend(Running& run, const Cut& cut) {
+  Outcome outcome;
+  if (!run.process) {
+    outcome.output = run.failure;
+    return outcome;
   }
   if (cut.move > 0)
-    outcome.cut_short = debug_until_move(process.hProcess, cut);
+    outcome.cut_short = debug_until_move(run.process, cut);
   outcome.finished =
-      WaitForSingleObject(process.hProcess, 60 * 1000) == WAIT_OBJECT_0;
+      WaitForSingleObject(run.process, 60 * 1000) == WAIT_OBJECT_0;
   if (!outcome.finished)
-    TerminateProcess(process.hProcess, 99);
-  if (from == Input::kOpenPipe)
-    CloseHandle(feed);
-  GetExitCodeProcess(process.hProcess, &outcome.status);
-  CloseHandle(process.hProcess);
-  outcome.output = read_file(out_path);
-  outcome.errors = read_file(dir + "\\stderr");
-  remove_tree(dir);
+    TerminateProcess(run.process, 99);
+  if (run.feed != INVALID_HANDLE_VALUE)
+    CloseHandle(run.feed);
+  run.feed = INVALID_HANDLE_VALUE;
+  GetExitCodeProcess(run.process, &outcome.status);
+  CloseHandle(run.process);
+  run.process = nullptr;
+  outcome.output = read_file(run.dir + "\\stdout");
+  outcome.errors = read_file(run.dir + "\\stderr");
+  remove_tree(run.dir);
   // The stand-ins make every tool a test names exist, so the interpreter
   // saying it cannot recognize one means Wine could not start it (it fails
   // now and then to lay out a new process under load). Said here, so that
@@ -408,9 +431,18 @@ Outcome run_netmend(const std::string& input, Input from,
   // Nothing netmend starts writes there; when something does (Wine's own
   // messages about a program it could not start, say), it is the evidence.
   if (!outcome.errors.empty())
-    std::fprintf(stderr, "standard error of %s:\n%s\n", program.c_str(),
+    std::fprintf(stderr, "standard error of %s:\n%s\n", run.program.c_str(),
                  outcome.errors.c_str());
   return outcome;
+}
+
+Outcome run_netmend(const std::string& input, Input from,
+                    const std::vector<std::string>& environment,
+                    const std::string& program,
+                    const std::string& working_dir, const Cut& cut) {
+  Running run = start_netmend(input, from, environment, program, working_dir,
+                              cut.move > 0);
+  return finish_netmend(run, cut);
 }
 
 std::string marker(const std::string& line, const std::string& interpreter) {

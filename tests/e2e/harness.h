@@ -3,6 +3,8 @@
 #ifndef NETMEND_TESTS_HARNESS_H_
 #define NETMEND_TESTS_HARNESS_H_
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +64,30 @@ Outcome run_netmend(const std::string& input, Input from,
                     const std::string& program = netmend_path(),
                     const std::string& working_dir = "",
                     const Cut& cut = {});
+
+// A copy of netmend started and not yet waited for.
+struct Running {
+  HANDLE process = nullptr;  // null when it could not start
+  HANDLE feed = INVALID_HANDLE_VALUE;  // the pipe's end, while it is open
+  Input from = Input::kFile;
+  std::string program, dir;
+  std::string failure;  // why it could not start
+};
+
+// run_netmend() in two halves: start it (as the test's debuggee, for a
+// cut), then wait for it and collect what it wrote.
+Running start_netmend(const std::string& input, Input from,
+                      const std::vector<std::string>& environment,
+                      const std::string& program = netmend_path(),
+                      const std::string& working_dir = "",
+                      bool debugged = false);
+Outcome finish_netmend(Running& run, const Cut& cut = {});
+
+// What a running copy has written to standard output so far.
+std::string output_so_far(const Running& run);
+
+// Writes |input| into an open pipe's end and closes it.
+void send_and_close(Running& run, const std::string& input);
 
 // What the recorder writes for |line| when it is named as |interpreter|.
 std::string marker(const std::string& line,

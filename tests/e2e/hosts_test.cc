@@ -184,4 +184,48 @@ TEST_F(Choice3, RestoreThatCannotHappenIsNotReportedAsDone) {
   EXPECT_EQ(read_file(last()), "second");
 }
 
+using OneCopy = HostsFiles;
+
+// While one copy is in choice 3 (waiting at its restore menu), a second
+// copy that answers 2 or 3 says so on standard error and does nothing at
+// all; one that answers 1, 4 or 5 goes on as ever.
+TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
+  lay_out("current", "first", "second");
+  Running first =
+      start_netmend("3\r\n", Input::kOpenPipe, test_environment());
+  ASSERT_TRUE(first.process) << first.failure;
+  // The first copy has its turn by the time its screen is cleared.
+  for (int i = 0; i < 600 && output_so_far(first).find(marker("cls")) ==
+                                 std::string::npos;
+       ++i)
+    Sleep(50);
+  ASSERT_NE(output_so_far(first).find(marker("cls")), std::string::npos);
+
+  for (const char* answer : {"2\r\n2\r\n", "3\r\n1\r\n"}) {
+    SCOPED_TRACE(answer);
+    DeleteFileA(log_.c_str());
+    Outcome second = run(answer);
+    EXPECT_EQ(second.status, 3u);
+    EXPECT_EQ(second.output, kStart);
+    EXPECT_EQ(second.errors,
+              dos("netmend is already running: finish it first.\n"));
+    EXPECT_EQ(tools_ran(), kAbsent);
+    expect_only({"current", "first", "second"});
+  }
+  Outcome quits = run("5\r\n");
+  EXPECT_EQ(quits.status, 0u);
+  EXPECT_EQ(quits.output, kStart + marker("cls"));
+
+  send_and_close(first, "3\r\n");
+  Outcome outcome = finish_netmend(first);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, kRestoreMenu);
+
+  // Once the first has ended, the next copy has its turn.
+  Outcome after = run("3\r\n2\r\n");
+  EXPECT_EQ(after.status, 0u);
+  EXPECT_EQ(after.output,
+            kRestoreMenu + kRestoreCommands + "Last hosts file restored.");
+}
+
 }  // namespace

@@ -21,7 +21,8 @@ namespace {
 // test until it has been checked the same way and added here.
 const std::map<std::string, std::set<std::string>> kXpImports = {
     {"KERNEL32.dll",
-     {"CloseHandle", "CompareFileTime", "CreateFileA", "CreateProcessA", "CreateSemaphoreW",
+     {"CloseHandle", "CompareFileTime", "CreateFileA", "CreateMutexA",
+      "CreateProcessA", "CreateSemaphoreW",
       "DeleteCriticalSection", "DeleteFileA", "EnterCriticalSection",
       "ExitProcess", "FreeLibrary", "GetConsoleMode",
       "GetConsoleProcessList", "GetCurrentThreadId",
