@@ -109,16 +109,23 @@ def main():
         print("netmend.exe signed")
     else:
         shutil.copyfile(exe, staged)
-    with zipfile.ZipFile(zip_path + ".part", "w") as archive:
-        add(archive, "netmend.exe", staged, date)
-        add(archive, "README.txt", readme, date)
-        add(archive, "LICENSE.txt", license_file, date)
-    os.replace(zip_path + ".part", zip_path)
-    # The format sha256sum -c reads: the zip, and the program it holds.
-    with open(sums_path + ".part", "w", newline="\n") as f:
-        f.write(f"{sha256(zip_path)}  {zip_name}\n")
-        f.write(f"{sha256(staged)}  netmend.exe\n")
-    os.replace(sums_path + ".part", sums_path)
+    # Each file is written under a name of its own and given its name only
+    # when whole; a run that fails on the way leaves neither.
+    try:
+        with zipfile.ZipFile(zip_path + ".part", "w") as archive:
+            add(archive, "netmend.exe", staged, date)
+            add(archive, "README.txt", readme, date)
+            add(archive, "LICENSE.txt", license_file, date)
+        os.replace(zip_path + ".part", zip_path)
+        # The format sha256sum -c reads: the zip, and the program it holds.
+        with open(sums_path + ".part", "w", newline="\n") as f:
+            f.write(f"{sha256(zip_path)}  {zip_name}\n")
+            f.write(f"{sha256(staged)}  netmend.exe\n")
+        os.replace(sums_path + ".part", sums_path)
+    except OSError as error:
+        for path in (zip_path, zip_path + ".part", sums_path + ".part"):
+            remove(path)
+        sys.exit(f"release.py: {error}")
     print(f"wrote {zip_path} and SHA256SUMS")
 
 

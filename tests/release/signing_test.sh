@@ -166,6 +166,35 @@ check "the password is not printed without a key" \
   lacks "$NETMEND_TEST_PASSWORD" "$work/password-only.log"
 check "no package is left without a key" no_package "$work/password-only"
 
+# An empty key path with a password: the package stops before the signer.
+rm -f "$work/signer.args"
+stale "$work/empty-key"
+PATH="$work/bin:$PATH" env -u SOURCE_DATE_EPOCH NETMEND_SIGN_PKCS12= \
+  NETMEND_SIGN_PASSWORD="$NETMEND_TEST_PASSWORD" \
+  python3 "$source/cmake/release.py" "$source" "$work/empty-key" "$zip_name" \
+  "$build/netmend.exe" "$build/package/README.txt" \
+  "$build/package/LICENSE.txt" >"$work/empty-key.log" 2>&1
+check "an empty key path fails the package" test $? -ne 0
+check "it names the empty key variable" \
+  grep -qF "NETMEND_SIGN_PKCS12 is empty" "$work/empty-key.log"
+check "osslsigncode never starts for an empty key path" \
+  test ! -e "$work/signer.args"
+check "no package is left for an empty key path" no_package "$work/empty-key"
+
+# A run that fails while zipping (a file to pack is missing) leaves no zip,
+# whole or in part, and no SHA256SUMS.
+stale "$work/half-zipped"
+env -u NETMEND_SIGN_PKCS12 -u NETMEND_SIGN_PASSWORD \
+  python3 "$source/cmake/release.py" "$source" "$work/half-zipped" \
+  "$zip_name" "$build/netmend.exe" "$build/package/README.txt" \
+  "$work/no-such-licence" >"$work/half-zipped.log" 2>&1
+check "a file missing from the zip fails the package" test $? -ne 0
+check "it names the missing file" \
+  grep -qF "no-such-licence" "$work/half-zipped.log"
+check "no package is left when zipping fails" no_package "$work/half-zipped"
+check "no part of the zip is left when zipping fails" \
+  test -z "$(ls "$work/half-zipped" | grep -v '^package$')"
+
 [ "$failures" -eq 0 ] || tail -n 20 "$work/verify.log" "$work/release.log"
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
