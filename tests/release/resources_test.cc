@@ -49,10 +49,19 @@ TEST(Resources, IconOfItsOwnInTheUsualSizes) {
     const BYTE* entry = group + 6 + 14 * i;
     EXPECT_EQ(*reinterpret_cast<const WORD*>(entry + 6), 32) << "bits";
     const WORD id = *reinterpret_cast<const WORD*>(entry + 12);
-    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON), nullptr);
-    sizes.push_back(entry[0]);
+    HRSRC image = FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON);
+    ASSERT_NE(image, nullptr);
+    const int size = entry[0] ? entry[0] : 256;  // 0 stands for 256
+    sizes.push_back(size);
+    // Vista and later read a 256-pixel image as PNG; the others are
+    // bitmaps, as every Windows reads them.
+    const std::string bytes(
+        static_cast<const char*>(LockResource(LoadResource(module, image))),
+        SizeofResource(module, image));
+    EXPECT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0, size == 256)
+        << size;
   }
-  EXPECT_EQ(sizes, (std::vector<int>{48, 32, 16}));
+  EXPECT_EQ(sizes, (std::vector<int>{48, 32, 16, 256}));
   FreeLibrary(module);
 }
 
