@@ -63,6 +63,36 @@ TEST_F(MenuToRestore, ThreeDigitsGiveTwelveThenThree) {
   EXPECT_EQ(outcome.output, kRestoreMenu);
 }
 
+// How answers are read, two characters at a time, as README.txt shows it.
+TEST_F(MenuToRestore, AnswersAreReadTwoCharactersAtATime) {
+  const struct {
+    std::string input;
+    std::string output;  // empty: not compared
+    std::string tools;
+  } cases[] = {
+      {"444\r\n", "", dos("ipconfig\nipconfig\n")},
+      {"4.9\r\n", "", dos("ipconfig\nipconfig\n")},
+      {"222\r\n2\r\n", reset_output(true), kResetTools},
+      {"2\r\n111\r\n", reset_output(true) + marker(kShutdown),
+       kResetTools + dos(kShutdown + "\n")},
+      {"3\r\n121\r\n",
+       kRestoreMenu + "12 is not valid please try again." + kRestoreCommands +
+           "Original hosts file restored.",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    lay_out("current", "first", "second");
+    DeleteFileA(log_.c_str());
+    Outcome outcome = run(c.input);
+    EXPECT_EQ(outcome.status, 0u);
+    if (!c.output.empty()) {
+      EXPECT_EQ(outcome.output, c.output);
+    }
+    EXPECT_EQ(tools_ran(), c.tools.empty() ? kAbsent : c.tools);
+  }
+}
+
 // Answers files as Windows editors and shells save them. A UTF-8 byte
 // order mark at the start is skipped; elsewhere its bytes are no number and
 // their line is dropped. UTF-16 is not read as answers at all.
