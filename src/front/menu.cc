@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "front/prompt.h"
 #include "repair/procedures.h"
 #include "system/command_runner.h"
 #include "system/console.h"
 #include "system/instance.h"
 #include "system/process.h"
+#include "system/prompt.h"
 
 namespace {
 
@@ -45,8 +45,7 @@ int show_main_menu() {
       "\t3. Undo changes from choice 2\n"
       "\t4. Trouble shoot your connection (Try if choice 1 and 2 fail)\n"
       "\t5. Quit\n\n");
-  console_write("Type the number then press [Enter] to choose: ");
-  const int choice = read_choice(5, false);
+  const int choice = ask(5, Retry::kSilent);
   take_turn_with_other_copies(choice);
   run_command("cls");
   return choice;

@@ -1,8 +1,8 @@
-#include "front/prompt.h"
 #include "repair/procedures.h"
 #include "system/command_runner.h"
 #include "system/console.h"
 #include "system/hosts_store.h"
+#include "system/prompt.h"
 
 void reset_hosts_and_winsock() {
   const HostsPaths paths = hosts_paths();
@@ -55,8 +55,7 @@ void reset_hosts_and_winsock() {
       "\t1. Continue restarting the computer\n"
       "\t2. Restart later (connection will not function until after "
       "restart)\n\n");
-  console_write("Type the number then press [Enter] to choose: ");
-  if (read_choice(2, false) == 1)
+  if (ask(2, Retry::kSilent) == 1)
     run_command(
         "shutdown -t 10 -r -c \"The system needs to restart to finalize "
         "changes.\"");

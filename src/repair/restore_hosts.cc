@@ -1,8 +1,9 @@
-#include "front/prompt.h"
 #include "repair/procedures.h"
 #include "system/command_runner.h"
 #include "system/console.h"
+#include "system/files.h"
 #include "system/hosts_store.h"
+#include "system/prompt.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ void restore_hosts() {
       "\t1. Restore original hosts file\n"
       "\t2. Restore last hosts file\n"
       "\t3. Quit\n\n");
-  console_write("Type the number then press [Enter] to choose: ");
-  const int answer = read_choice(3, true);
+  const int answer = ask(3, Retry::kSayNotValid);
   switch (answer) {
     case 1:
       restore(paths, paths.original_backup, "Original hosts file restored.",

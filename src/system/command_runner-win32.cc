@@ -4,42 +4,27 @@
 
 #include "system/console.h"
 #include "system/environment.h"
+#include "system/files.h"
 #include "system/input.h"
+#include "system/win32_string.h"
 
 namespace {
 
-bool is_file(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string full_path(const std::string& path) {
-  std::string full(MAX_PATH, '\0');
-  DWORD size = GetFullPathNameA(path.c_str(), DWORD(full.size()), &full[0],
-                                nullptr);
-  if (size >= full.size()) {
-    full.resize(size);
-    size = GetFullPathNameA(path.c_str(), size, &full[0], nullptr);
-  }
-  if (size == 0 || size >= full.size())
-    return path;
-  full.resize(size);
-  return full;
+  const std::string full = string_from([&path](char* buffer, DWORD size) {
+    return GetFullPathNameA(path.c_str(), size, buffer, nullptr);
+  });
+  return full.empty() ? path : full;
 }
 
 // The 8.3 form keeps the command line free of blanks before "/c"; where
 // the volume keeps no short names, the long path is all there is.
 std::string short_path(const std::string& path) {
-  DWORD size = GetShortPathNameA(path.c_str(), nullptr, 0);
-  if (size == 0)
-    return path;
-  std::string short_form(size, '\0');
-  size = GetShortPathNameA(path.c_str(), &short_form[0], size);
-  if (size == 0 || size >= short_form.size())
-    return path;
-  short_form.resize(size);
-  return short_form;
+  const std::string short_form =
+      string_from([&path](char* buffer, DWORD size) {
+        return GetShortPathNameA(path.c_str(), buffer, size);
+      });
+  return short_form.empty() ? path : short_form;
 }
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
@@ -70,7 +55,7 @@ std::string find_interpreter() {
     if (!is_absolute(comspec))
       return std::string();
     std::string path = full_path(comspec);
-    return is_file(path) ? path : std::string();
+    return file_exists(path) ? path : std::string();
   }
   const std::string dirs = environment_value("PATH");
   size_t start = 0;
@@ -87,7 +72,7 @@ std::string find_interpreter() {
     if (dir.back() != '\\' && dir.back() != '/')
       dir += '\\';
     std::string candidate = dir + "CMD.EXE";
-    if (is_file(candidate))
+    if (file_exists(candidate))
       return full_path(candidate);
   }
   return std::string();

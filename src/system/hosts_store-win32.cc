@@ -3,20 +3,17 @@
 #include <windows.h>
 
 #include "system/environment.h"
+#include "system/files.h"
+#include "system/win32_string.h"
 
 namespace {
 
 constexpr char kDefaultHosts[] = "127.0.0.1       localhost";
 
 std::string windows_directory() {
-  std::string dir(MAX_PATH, '\0');
-  UINT size = GetWindowsDirectoryA(&dir[0], UINT(dir.size()));
-  if (size >= dir.size()) {
-    dir.resize(size);
-    size = GetWindowsDirectoryA(&dir[0], size);
-  }
-  dir.resize(size < dir.size() ? size : 0);
-  return dir;
+  return string_from([](char* buffer, DWORD size) {
+    return DWORD(GetWindowsDirectoryA(buffer, size));
+  });
 }
 
 // Moves the file |from| to the name |to| in one step, and onto the disk
@@ -76,12 +73,6 @@ HostsPaths hosts_paths() {
     windir = windows_directory();
   const std::string etc = windir + "\\system32\\drivers\\etc\\";
   return {etc + "hosts", etc + "Originalhosts.bak", etc + "Lasthosts.bak"};
-}
-
-bool file_exists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 HostsReset reset_hosts_file(const HostsPaths& paths) {

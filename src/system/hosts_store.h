@@ -15,10 +15,6 @@ struct HostsPaths {
 // system's own Windows directory when windir is unset or empty.
 HostsPaths hosts_paths();
 
-// True when a file (not a folder) has the name |path|, whether or not it
-// can be opened: one held by another program is there all the same.
-bool file_exists(const std::string& path);
-
 // What reset_hosts_file() did.
 enum class HostsReset {
   kSetToDefault,  // the old file is a backup, the default one in its place

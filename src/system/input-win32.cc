@@ -5,10 +5,9 @@
 #include <string>
 
 #include "system/console.h"
+#include "system/input_text.h"
 
 namespace {
-
-constexpr char kCtrlZ = '\x1a';
 
 struct InputState {
   std::string bytes;  // taken from the system, not yet consumed
@@ -46,34 +45,13 @@ bool read_some(char* chunk, DWORD size, DWORD* got) {
   }
 }
 
-// What stands before a Ctrl+Z is used; nothing after it ever is.
-void cut_at_ctrl_z(InputState& s) {
-  const size_t stop = s.bytes.find(kCtrlZ);
-  if (stop != std::string::npos) {
-    s.bytes.resize(stop);
-    s.ended = true;
-  }
-}
-
-// True when |bytes| are the first bytes of |mark|, or all of it.
-bool begins(const std::string& mark, const std::string& bytes) {
-  return bytes.size() <= mark.size() &&
-         mark.compare(0, bytes.size(), bytes) == 0;
-}
-
-// Answers from a file that a Windows editor or shell wrote: a UTF-8 byte
-// order mark is no answer and is skipped; UTF-16 cannot be read as numbers
-// at all (every other byte is zero), so it is read as no answer. The first
-// bytes are taken one at a time, as all redirected input is, and what is
-// no mark stays as input.
-void read_byte_order_mark(InputState& s) {
-  static const struct {
-    std::string bytes;
-    bool readable;
-  } kMarks[] = {{"\xEF\xBB\xBF", true},   // UTF-8
-                {"\xFF\xFE", false},       // UTF-16, little-endian
-                {"\xFE\xFF", false}};      // UTF-16, big-endian
-  for (;;) {
+// Answers from a file that a Windows editor or shell wrote may begin with
+// a byte order mark. The first bytes are taken one at a time, as all
+// redirected input is, until they say which; what is no mark stays as
+// input.
+void read_start(InputState& s) {
+  InputStart start = InputStart::kUndecided;
+  while (start == InputStart::kUndecided) {
     char c;
     DWORD got;
     if (!read_some(&c, 1, &got)) {
@@ -81,24 +59,18 @@ void read_byte_order_mark(InputState& s) {
       break;
     }
     s.bytes += c;
-    bool may_be_a_mark = false;
-    for (const auto& mark : kMarks) {
-      if (s.bytes == mark.bytes) {
-        if (!mark.readable) {
-          console_write_error(
-              "netmend: the answers must be plain text (ANSI or UTF-8); "
-              "this input is UTF-16.\n");
-          s.ended = true;
-        }
-        s.bytes.clear();
-        return;
-      }
-      may_be_a_mark = may_be_a_mark || begins(mark.bytes, s.bytes);
-    }
-    if (!may_be_a_mark)
-      break;
+    start = input_start(s.bytes);
   }
-  cut_at_ctrl_z(s);
+  if (start == InputStart::kUtf16) {
+    console_write_error(
+        "netmend: the answers must be plain text (ANSI or UTF-8); "
+        "this input is UTF-16.\n");
+    s.bytes.clear();
+    s.ended = true;
+    return;
+  }
+  s.bytes.erase(0, input_mark_size(start));
+  s.ended = input_cut_at_ctrl_z(s.bytes) || s.ended;
 }
 
 // Takes the next piece of input: the rest of one typed line from the
@@ -116,10 +88,11 @@ void take_more(InputState& s) {
       return;
     }
     s.bytes.append(chunk, got);
-    cut_at_ctrl_z(s);
-    if (s.ended)
+    if (input_cut_at_ctrl_z(s.bytes)) {
+      s.ended = true;
       return;
-  } while (input_is_console() && s.bytes.back() != '\n');
+    }
+  } while (input_is_console() && !input_line_is_whole(s.bytes));
 }
 
 }  // namespace
@@ -129,7 +102,7 @@ int input_peek() {
   if (!s.begun) {
     s.begun = true;
     if (!input_is_console())
-      read_byte_order_mark(s);
+      read_start(s);
   }
   while (s.next == s.bytes.size()) {
     if (s.ended)

@@ -15,7 +15,9 @@ sock="netmend-console-$$"
 failures=0
 passes=0
 
-tmux_() { tmux -L "$sock" "$@"; }
+# The tmux server lives on by itself: it must not keep the checkout's lock
+# (fd 9, taken by scripts/test) or any of ctest's pipes.
+tmux_() { tmux -L "$sock" "$@" 9>&-; }
 
 cleanup() {
   tmux_ kill-server 2>/dev/null
@@ -28,6 +30,13 @@ cleanup() {
 }
 [ -f "$etc/hosts" ] && cp "$etc/hosts" "$work/hosts.saved"
 trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
+# ctest ends a test past its time limit with SIGKILL, which no trap sees: a
+# watchdog outside this script's process tree ends the tmux server, and
+# the netmend and Wine processes in it, once this script is gone.
+setsid -f bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
+                   tmux -L "$2" kill-server 2>/dev/null' \
+  watchdog $$ "$sock" </dev/null >/dev/null 2>&1 9>&-
 
 screen() { tmux_ capture-pane -p -t netmend 2>/dev/null; }
 

@@ -70,28 +70,40 @@ TEST(Choice4, ShowsTheConfigurationTwiceWithAdvice) {
 }
 
 // Without any interpreter every step still runs and the texts keep their
-// order; the program ends with 0.
-TEST(Choice4, RunsToItsEndWhenNoCommandCanRun) {
+// order, whole; the program ends with 0.
+TEST(Procedures, RunToTheirEndWhenNoCommandCanRun) {
   const std::string log = make_temp_dir() + "\\tools.log";
   std::vector<std::string> environment = test_environment(log);
   // A COMSPEC that names nothing gets no fallback: nothing runs at all.
   set_variable(environment, "COMSPEC", make_temp_dir() + "\\missing.exe");
-  for (Input from : {Input::kFile, Input::kPipe}) {
-    SCOPED_TRACE(input_name(from));
-    Outcome run = run_netmend("4\r\n", from, environment);
-    EXPECT_EQ(run.status, 0u);
-    EXPECT_EQ(run.output, kStart + dos("\n") + kAdviceDef);
-    EXPECT_EQ(read_file(log), "<missing>");
+  const struct {
+    const char* name;
+    std::string input, output;
+  } cases[] = {
+      {"choice 1", "1\r\n",
+       kStart + dos("This operation may take a few minutes.\n\n"
+                    "\t(+) Releasing IP...\n"
+                    "\n\t(+) Clearing the ARP cache"
+                    "\n\t(+) Flushing DNS..."
+                    "\n\t(+) Renewing IP..."
+                    "\n\t    If this operation hangs try choice 2."
+                    "\n\t(+) Registering DNS..."
+                    "\n\t(+) Clearing and Refreshing NetBT\n"
+                    "\n\t(+) IP and DNS Released and Renewed"
+                    "\n"
+                    "\n\t(+) IP and DNS Released and Renewed") +
+           kAdviceAbc},
+      {"choice 4", "4\r\n", kStart + dos("\n") + kAdviceDef},
+  };
+  for (const auto& c : cases) {
+    for (Input from : {Input::kFile, Input::kPipe}) {
+      SCOPED_TRACE(c.name + (", " + input_name(from)));
+      Outcome run = run_netmend(c.input, from, environment);
+      EXPECT_EQ(run.status, 0u);
+      EXPECT_EQ(run.output, c.output);
+      EXPECT_EQ(read_file(log), "<missing>");
+    }
   }
-}
-
-TEST(Choice1, RunsToItsEndWhenNoCommandCanRun) {
-  std::vector<std::string> environment = test_environment();
-  set_variable(environment, "COMSPEC", make_temp_dir() + "\\missing.exe");
-  Outcome run = run_netmend("1\r\n", Input::kFile, environment);
-  EXPECT_EQ(run.status, 0u);
-  EXPECT_EQ(run.output.substr(run.output.size() - kAdviceAbc.size()),
-            kAdviceAbc);
 }
 
 }  // namespace

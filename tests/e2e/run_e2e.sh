@@ -22,7 +22,9 @@ verdicts() {
     { sub(/\r$/, "") }  # Wine writes the test program'"'"'s lines with CR LF
     /^\[ RUN      \] / { test = $4 }
     $0 ~ pattern { print "message: " $0 > "/dev/stderr"; if (test != "") print "spoiled", test }
-    /^\[  FAILED  \] [A-Za-z0-9_]+\.[A-Za-z0-9_]+ \(/ { print "failed", $4 }
+    # Any test name: Suite.Name, and Prefix/Suite.Name/3 with ", where
+    # GetParam() = ..." after it; not the "N tests, listed below" line.
+    /^\[  FAILED  \] [^ ]+\.[^ ]+/ { name = $4; sub(/,$/, "", name); print "failed", name }
   ' "$1" | sort -u
 }
 

@@ -1,21 +1,34 @@
-// Arbitrary bytes as the answers to each of the program's three questions:
-// read_choice must return an answer in range or end the program for the end
-// of input, and look at the input a number of times in proportion to it
-// (the fake input aborts past that bound).
+// Arbitrary bytes as the answers to each of the program's three questions,
+// read by the input's byte rules as the program reads a file: read_choice
+// must return an answer in range or end the program for the end of input,
+// and look at the input a number of times in proportion to it (the fake
+// input aborts past that bound). The start of the input, read a byte at a
+// time, is decided by its third byte at the latest and stays decided.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "../unit/fake_system.h"
-#include "front/prompt.h"
+#include "system/prompt.h"
+#include "system/input_text.h"
 #include "system/process.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
+  InputStart decided = InputStart::kUndecided;
+  for (size_t n = 0; n <= size && n <= 4; ++n) {
+    const InputStart start = input_start(input.substr(0, n));
+    if ((decided != InputStart::kUndecided && start != decided) ||
+        (n >= 3 && start == InputStart::kUndecided) ||
+        input_mark_size(start) > n)
+      std::abort();
+    decided = start;
+  }
   static const struct {
     int high;
-    bool retry;
-  } questions[] = {{5, false}, {2, false}, {3, true}};
+    Retry retry;
+  } questions[] = {{5, Retry::kSilent}, {2, Retry::kSilent},
+                   {3, Retry::kSayNotValid}};
   for (const auto& q : questions) {
     // Each look at the input either consumes a byte or ends a read that
     // consumed one: a few looks a byte, no more.
@@ -28,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (ended.status != kExitEndOfInput)
         std::abort();
     }
-    if (!q.retry && !fake_output().empty())
+    if (q.retry == Retry::kSilent && !fake_output().empty())
       std::abort();
   }
   return 0;

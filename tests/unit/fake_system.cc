@@ -4,6 +4,7 @@
 
 #include "system/console.h"
 #include "system/input.h"
+#include "system/input_text.h"
 #include "system/process.h"
 
 namespace {
@@ -16,9 +17,15 @@ std::string output_;
 
 }  // namespace
 
+// The input is redirected input, all of it known at once, and read by the
+// rules the Win32 reader applies to it.
 void fake_system_reset(const std::string& input, size_t peek_limit) {
   peek_limit_ = peek_limit;
-  input_ = input.substr(0, input.find('\x1a'));
+  const InputStart start = input_start(input);
+  input_ = start == InputStart::kUtf16
+               ? std::string()
+               : input.substr(input_mark_size(start));
+  input_cut_at_ctrl_z(input_);
   next_ = 0;
   peeks_ = 0;
   output_.clear();

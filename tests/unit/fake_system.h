@@ -10,8 +10,9 @@ struct ProgramEnded {
   int status;
 };
 
-// Starts afresh with |input| as all of standard input. A Ctrl+Z in it ends
-// the input as the console or a file would. With a |peek_limit|, looking at
+// Starts afresh with |input| as all of standard input, read as input from
+// a file is: a UTF-8 byte order mark at its start skipped, UTF-16 read as
+// no input, nothing after a Ctrl+Z. With a |peek_limit|, looking at
 // the input more often than that aborts: a reader that spins is caught at
 // once.
 void fake_system_reset(const std::string& input, size_t peek_limit = 0);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fake_system.h"
-#include "front/prompt.h"
+#include "system/prompt.h"
 #include "system/process.h"
 
 namespace {
@@ -14,7 +14,7 @@ struct Case {
   const char* name;
   std::string input;
   int high;
-  bool retry;
+  Retry retry;
   int answer;           // what read_choice returns, or kEnded
   std::string written;  // the whole output
   std::string unread;   // what the next read starts with
@@ -46,59 +46,69 @@ TEST_P(Prompt, ReadsAsTheMenusExpect) {
   EXPECT_EQ(fake_unread_input(), c.unread);
 }
 
+constexpr Retry kSay = Retry::kSayNotValid, kSilent = Retry::kSilent;
+
 const std::string kNine = msg(9), kZero = msg(0), kMinusOne = msg(-1),
                   kTwelve = msg(12), kSeven = msg(7), kFive = msg(5);
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, Prompt,
     testing::Values(
-        Case{"Plain", "2\r\n", 3, true, 2, "", "\r\n"},
-        Case{"LeadingBlanks", "  4\r\n", 5, false, 4, "", "\r\n"},
-        Case{"EnterAloneThenAnswer", "\r\n\r\n\t3\r\n", 5, false, 3, "",
+        Case{"Plain", "2\r\n", 3, kSay, 2, "", "\r\n"},
+        Case{"LeadingBlanks", "  4\r\n", 5, kSilent, 4, "", "\r\n"},
+        Case{"EnterAloneThenAnswer", "\r\n\r\n\t3\r\n", 5, kSilent, 3, "",
              "\r\n"},
-        Case{"OutOfRangeThenNextLine", "9\r\n1\r\n", 3, true, 1,
+        Case{"OutOfRangeThenNextLine", "9\r\n1\r\n", 3, kSay, 1,
              kNine, "\r\n"},
-        Case{"OutOfRangeSilentInMainMenu", "7\r\n4\r\n", 5, false, 4, "",
+        Case{"OutOfRangeSilentInMainMenu", "7\r\n4\r\n", 5, kSilent, 4, "",
              "\r\n"},
-        Case{"Zero", "0\r\n3\r\n", 3, true, 3, kZero, "\r\n"},
-        Case{"MinusOne", "-1\r\n3\r\n", 3, true, 3, kMinusOne,
+        Case{"Zero", "0\r\n3\r\n", 3, kSay, 3, kZero, "\r\n"},
+        Case{"MinusOne", "-1\r\n3\r\n", 3, kSay, 3, kMinusOne,
              "\r\n"},
         // Two characters at most: 12, then 3 from the same line.
-        Case{"ThreeDigits", "123\r\n", 5, false, 3, "", "\r\n"},
-        Case{"TwoNumbersOnALine", "9 1\r\n", 3, true, 1, kNine,
+        Case{"ThreeDigits", "123\r\n", 5, kSilent, 3, "", "\r\n"},
+        Case{"TwoNumbersOnALine", "9 1\r\n", 3, kSay, 1, kNine,
              "\r\n"},
-        Case{"TwelveWaitsForMore", "12\r\n", 3, true, kEnded,
+        Case{"TwelveWaitsForMore", "12\r\n", 3, kSay, kEnded,
              kTwelve, ""},
         // The sign counts as one of the two characters.
-        Case{"MinusTwelve", "-12\r\n", 3, true, 2, kMinusOne, "\r\n"},
-        Case{"Plus", "+3\r\n", 5, false, 3, "", "\r\n"},
-        Case{"SignAloneKeepsAnswer", "-\r\n2\r\n", 3, true, 2, kZero,
+        Case{"MinusTwelve", "-12\r\n", 3, kSay, 2, kMinusOne, "\r\n"},
+        Case{"Plus", "+3\r\n", 5, kSilent, 3, "", "\r\n"},
+        Case{"SignAloneKeepsAnswer", "-\r\n2\r\n", 3, kSay, 2, kZero,
              "\r\n"},
-        Case{"SignAloneAfterAnAnswer", "5 -\r\n2\r\n", 3, true, 2,
+        Case{"SignAloneAfterAnAnswer", "5 -\r\n2\r\n", 3, kSay, 2,
              (kFive + kFive), "\r\n"},
-        Case{"TwoSigns", "+-2\r\n3\r\n", 3, true, 3,
+        Case{"TwoSigns", "+-2\r\n3\r\n", 3, kSay, 3,
              (kZero + msg(-2)), "\r\n"},
         // A character that starts no number drops the rest of its line.
-        Case{"Letters", "abc\r\n2\r\n", 3, true, 2, kZero, "\r\n"},
-        Case{"LettersSilent", "x1\r\n4 5\r\n", 5, false, 4, "", " 5\r\n"},
-        Case{"NumberThenLetter", "7x\r\n2\r\n", 3, true, 2,
+        Case{"Letters", "abc\r\n2\r\n", 3, kSay, 2, kZero, "\r\n"},
+        Case{"LettersSilent", "x1\r\n4 5\r\n", 5, kSilent, 4, "", " 5\r\n"},
+        Case{"NumberThenLetter", "7x\r\n2\r\n", 3, kSay, 2,
              (kSeven + kSeven), "\r\n"},
-        Case{"SignThenLetter", "-a 1\r\n3\r\n", 3, true, 3, kZero,
+        Case{"SignThenLetter", "-a 1\r\n3\r\n", 3, kSay, 3, kZero,
              "\r\n"},
-        Case{"AnswerLeavesRestOfLine", "2 1\r\n", 5, false, 2, "", " 1\r\n"},
+        Case{"AnswerLeavesRestOfLine", "2 1\r\n", 5, kSilent, 2, "", " 1\r\n"},
         // The end of the input ends the program; what came before counts.
-        Case{"EmptyInput", "", 5, false, kEnded, "", ""},
-        Case{"OnlyBlankLines", "\r\n \r\n", 5, false, kEnded, "", ""},
-        Case{"NumberAtTheEnd", "4", 5, false, 4, "", ""},
-        Case{"OutOfRangeAtTheEnd", "9", 3, true, kEnded, kNine, ""},
-        Case{"SignAtTheEnd", "-", 3, true, kEnded, "", ""},
-        Case{"LettersAtTheEnd", "abc", 3, true, kEnded, "", ""},
-        Case{"CtrlZKeepsWhatCameBefore", "3\x1a" "1\r\n", 5, false, 3, "",
+        Case{"EmptyInput", "", 5, kSilent, kEnded, "", ""},
+        Case{"OnlyBlankLines", "\r\n \r\n", 5, kSilent, kEnded, "", ""},
+        Case{"NumberAtTheEnd", "4", 5, kSilent, 4, "", ""},
+        Case{"OutOfRangeAtTheEnd", "9", 3, kSay, kEnded, kNine, ""},
+        Case{"SignAtTheEnd", "-", 3, kSay, kEnded, "", ""},
+        Case{"LettersAtTheEnd", "abc", 3, kSay, kEnded, "", ""},
+        Case{"CtrlZKeepsWhatCameBefore", "3\x1a" "1\r\n", 5, kSilent, 3, "",
              ""},
-        Case{"CtrlZBeforeAnyAnswer", "\x1a" "1\r\n", 5, false, kEnded, "",
+        Case{"CtrlZBeforeAnyAnswer", "\x1a" "1\r\n", 5, kSilent, kEnded, "",
              ""},
-        Case{"CtrlZAfterRejectedAnswer", "9\r\n\x1a" "1\r\n", 3, true,
-             kEnded, kNine, ""}),
+        Case{"CtrlZAfterRejectedAnswer", "9\r\n\x1a" "1\r\n", 3, kSay,
+             kEnded, kNine, ""},
+        // What a Windows editor or shell writes.
+        Case{"Utf8MarkThenAnswer", "\xEF\xBB\xBF" "3\r\n", 3, kSay, 3, "",
+             "\r\n"},
+        // Not at the start, a mark is no number: its line is dropped.
+        Case{"Utf8MarkInTheMiddle", "9\r\n\xEF\xBB\xBF" "1\r\n2\r\n", 3, kSay,
+             2, (kNine + kNine), "\r\n"},
+        Case{"Utf16", std::string("\xFF\xFE" "3\0\r\0\n\0", 8), 3, kSay,
+             kEnded, "", ""}),
     [](const testing::TestParamInfo<Case>& info) {
       return std::string(info.param.name);
     });

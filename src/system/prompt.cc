@@ -1,4 +1,4 @@
-#include "front/prompt.h"
+#include "system/prompt.h"
 
 #include <string>
 
@@ -72,13 +72,19 @@ Scan scan_number(int* answer) {
 
 }  // namespace
 
-int read_choice(int high, bool with_retry_message) {
+int ask(int high, Retry retry) {
+  console_write("Type the number then press [Enter] to choose: ");
+  return read_choice(high, retry);
+}
+
+int read_choice(int high, Retry retry) {
+  const bool say_not_valid = retry == Retry::kSayNotValid;
   int answer = 0;
   while (answer < 1 || answer > high) {
     // No answer can come any more: nothing further is done.
     if (scan_number(&answer) == Scan::kEnded)
       end_program(kExitEndOfInput);
-    if (with_retry_message && (answer < 1 || answer > high))
+    if (say_not_valid && (answer < 1 || answer > high))
       console_write(std::to_string(answer) + " is not valid please try again.");
   }
   return answer;
