@@ -19,24 +19,28 @@ passes=0
 # (fd 9, taken by scripts/test) or any of ctest's pipes.
 tmux_() { tmux -L "$sock" "$@" 9>&-; }
 
-cleanup() {
-  tmux_ kill-server 2>/dev/null
+# Puts the etc folder back as it was; ends the tmux server first. Also run
+# by the watchdog below, with the folders as arguments.
+restore_etc='
+  tmux -L "$1" kill-server 2>/dev/null
+  [ -d "$3" ] || exit 0  # cleaned up already
   for f in hosts Originalhosts.bak Lasthosts.bak; do
-    chmod u+w "$etc/$f" 2>/dev/null
-    rm -rf "${etc:?}/$f"
+    chmod u+w "$2/$f" 2>/dev/null
+    rm -rf "${2:?}/$f"
   done
-  [ -f "$work/hosts.saved" ] && cp "$work/hosts.saved" "$etc/hosts"
-  rm -rf "$work"
-}
+  [ -f "$3/hosts.saved" ] && cp "$3/hosts.saved" "$2/hosts"
+  rm -rf "$3"'
+cleanup() { bash -c "$restore_etc" cleanup "$sock" "$etc" "$work" 9>&-; }
 [ -f "$etc/hosts" ] && cp "$etc/hosts" "$work/hosts.saved"
 trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 # ctest ends a test past its time limit with SIGKILL, which no trap sees: a
-# watchdog outside this script's process tree ends the tmux server, and
-# the netmend and Wine processes in it, once this script is gone.
-setsid -f bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done
-                   tmux -L "$2" kill-server 2>/dev/null' \
-  watchdog $$ "$sock" </dev/null >/dev/null 2>&1 9>&-
+# watchdog outside this script's process tree does the same clean-up, and
+# so ends the netmend and Wine processes in the tmux server, once this
+# script is gone.
+setsid -f bash -c "while kill -0 $$ 2>/dev/null; do sleep 1; done
+                   $restore_etc" watchdog "$sock" "$etc" "$work" \
+  </dev/null >/dev/null 2>&1 9>&-
 
 screen() { tmux_ capture-pane -p -t netmend 2>/dev/null; }
 
