@@ -199,6 +199,43 @@ if [ "$bits" = 32 ]; then
   check "own console, quit: ends with 0 at once" wait_for "EXIT=0"
   check "own console, quit: no pause" not_on_screen "Press any key to continue"
 
+  # A second copy, in a console of its own, while the first waits at its
+  # restore menu: its word stays until a key is pressed, and it changes
+  # nothing.
+  start
+  wait_ready "Type the number then press [Enter] to choose:"
+  tmux_ send-keys -t netmend "3" Enter
+  wait_for "3. Quit"
+  rm -f "$log"
+  tmux_ new-session -d -s second -x 100 -y 40 \
+    "cd '$build' && WINEPATH='$(winepath -w "$build/standins")' \
+     NETMEND_TOOL_LOG='$(winepath -w "$log")' wine netmend.exe; \
+     echo \"EXIT=\$?\"; sleep 600"
+  second_screen() { tmux_ capture-pane -p -t second 2>/dev/null; }
+  second_waits_for() {
+    local i
+    for i in $(seq 300); do
+      second_screen | grep -qF -- "$1" && return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  second_waits_for "Type the number then press [Enter] to choose:"
+  sleep 1
+  tmux_ send-keys -t second "2" Enter
+  check "second copy: says another copy is running" \
+    second_waits_for "netmend is already running: finish it first."
+  check "second copy: pause shows its prompt" \
+    second_waits_for "Press any key to continue"
+  check "second copy: waits for a key" \
+    sh -c 'sleep 2; ! tmux -L "$0" capture-pane -p -t second | grep -qF EXIT=' "$sock"
+  tmux_ send-keys -t second " "
+  check "second copy: the key ends it with 3" second_waits_for "EXIT=3"
+  check "second copy: no tool ran" tools_lack "ipconfig"
+  check "second copy: no hosts file made" test ! -e "$etc/Originalhosts.bak"
+  tmux_ send-keys -t netmend "3" Enter
+  check "first copy: quits with 0 after the second" wait_for "EXIT=0"
+
   # Answers from a file: the pause would take its key from the file.
   printf '3\r\n2\r\n' >"$work/restore-answers"
   start "<'$work/restore-answers'"
