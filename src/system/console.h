@@ -15,7 +15,8 @@ std::string console_text(std::string_view text);
 void console_write(std::string_view text);
 
 // Writes |text| to standard error at once, with the same line ends; for
-// the one word the program has about input it cannot read.
+// the program's two words of its own: input it cannot read, and another
+// copy in the hosts steps.
 void console_write_error(std::string_view text);
 
 // Writes out whatever console_write is holding.
