@@ -70,9 +70,9 @@ bool can_rename(const std::string& path) {
 // editor or a scanner may hold it), held for reading (and writing) with
 // write sharing only (others may write it but neither read, move nor
 // delete it), held for reading with write and delete sharing (others may
-// move it, on Windows; Wine may refuse), made read-only, a folder in the
-// file's place, or a file that cannot be renamed at all (Linux's immutable
-// flag on the file under Wine, which needs root).
+// move it away, but no file may take its name), made read-only, a folder
+// in the file's place, or a file that cannot be renamed at all (Linux's
+// immutable flag on the file under Wine, which needs root).
 class Faults : public HostsFiles {
  protected:
   void TearDown() override {
@@ -268,9 +268,9 @@ TEST_F(Faults, RestoreLosesNothing) {
 // A backup held by another program that lets others write it but not read
 // it is there all the same: choice 2 keeps it as the original and backs up
 // to Lasthosts.bak, and choice 3 tries to restore it. Where the holder also
-// lets others delete it, Windows moves it and Wine may not: either way each
-// content is where it was or where the rules send it, and the text says
-// which.
+// lets others delete it, the system may move it (Wine does, for a restore)
+// or not: either way each content is where it was or where the rules send
+// it, and the text says which.
 TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
   struct Result {
     Files files;

@@ -368,7 +368,8 @@ Running start_netmend(const std::string& input, Input from,
     if (run.feed != INVALID_HANDLE_VALUE)
       CloseHandle(run.feed);
     run.feed = INVALID_HANDLE_VALUE;
-    run.failure = "<could not start " + program + ": error codes" + errors + ">";
+    run.failure =
+        "<could not start " + program + ": error codes" + errors + ">";
     return run;
   }
   CloseHandle(process.hThread);
