@@ -317,7 +317,6 @@ Running start_netmend(const std::string& input, Input from,
                       const std::string& program,
                       const std::string& working_dir, bool debugged) {
   Running run;
-  run.from = from;
   run.program = program;
   run.dir = make_temp_dir();
   const std::string cwd = working_dir.empty() ? run.dir : working_dir;

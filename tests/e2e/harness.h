@@ -69,7 +69,6 @@ Outcome run_netmend(const std::string& input, Input from,
 struct Running {
   HANDLE process = nullptr;  // null when it could not start
   HANDLE feed = INVALID_HANDLE_VALUE;  // the pipe's end, while it is open
-  Input from = Input::kFile;
   std::string program, dir;
   std::string failure;  // why it could not start
 };
