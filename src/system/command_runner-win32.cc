@@ -48,7 +48,7 @@ bool is_absolute(const std::string& path) {
 // current directory, where, in an elevated process started from a
 // downloads folder, any CMD.EXE lying there would run as administrator.
 // For the same reason neither the current directory nor this program's own
-// is searched, as the system's search would.
+// is searched, though the system's own search looks in both first.
 std::string find_interpreter() {
   std::string comspec = environment_value("COMSPEC");
   if (!comspec.empty()) {
@@ -69,7 +69,7 @@ std::string find_interpreter() {
       dir = dir.substr(1, dir.size() - 2);
     if (!is_absolute(dir))
       continue;
-    if (dir.back() != '\\' && dir.back() != '/')
+    if (!is_separator(dir.back()))
       dir += '\\';
     std::string candidate = dir + "CMD.EXE";
     if (file_exists(candidate))

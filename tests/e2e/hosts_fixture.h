@@ -41,6 +41,13 @@ inline std::string no_hosts_for_attrib() {
   return hosts() + ": File Not Found\r\n";
 }
 
+// Choice 3's two attribute commands around a restore, when there is no
+// hosts file before it.
+inline std::string restore_commands_without_hosts() {
+  return marker(kHostsAttribOff) + no_hosts_for_attrib() +
+         marker(kHostsAttribOn);
+}
+
 inline bool has_attribute(const std::string& path, DWORD attribute) {
   DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute);

@@ -136,8 +136,7 @@ TEST_F(Choice3, PutsTheChosenBackupBack) {
            "Last hosts file restored.",
        "second", "first", kAbsent},
       {"no hosts file before", "3\r\n1\r\n", kAbsent, "first", kAbsent,
-       marker(kHostsAttribOff) + no_hosts_for_attrib() +
-           marker(kHostsAttribOn) + "Original hosts file restored.",
+       restore_commands_without_hosts() + "Original hosts file restored.",
        "first", kAbsent, kAbsent},
       {"original missing", "3\r\n1\r\n", kDefault, kAbsent, "second",
        "No original hosts file found.", kDefault, kAbsent, "second"},

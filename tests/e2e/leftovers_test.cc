@@ -21,9 +21,6 @@ struct CutCase {
   Files after_next;
 };
 
-const std::string kRestoreNoHostsCommands =
-    marker(kHostsAttribOff) + no_hosts_for_attrib() + marker(kHostsAttribOn);
-
 TEST_F(Cuts, NextRunFindsTheStateBeforeOrAfterTheMove) {
   const CutCase cases[] = {
       {"third reset, before its move", {"current", "first", "second"},
@@ -34,7 +31,8 @@ TEST_F(Cuts, NextRunFindsTheStateBeforeOrAfterTheMove) {
        reset_output(false), {kDefault, "first", "current"}},
       {"first reset, after its move", {"current", kAbsent, kAbsent},
        "2\r\n2\r\n", {1, true}, {kAbsent, "current", kAbsent}, "3\r\n1\r\n",
-       kRestoreMenu + kRestoreNoHostsCommands + "Original hosts file restored.",
+       kRestoreMenu + restore_commands_without_hosts() +
+           "Original hosts file restored.",
        {"current", kAbsent, kAbsent}},
       {"restore of the last, before its move", {kDefault, "first", "second"},
        "3\r\n2\r\n", {1, false}, {kDefault, "first", "second"}, "3\r\n2\r\n",

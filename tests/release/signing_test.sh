@@ -38,14 +38,24 @@ exec "$real_signer" "\$@" <"$work/signer.stdin"
 WRAPPER
 chmod +x "$work/bin/osslsigncode"
 
-# Packs the win32 build into OUT with the key, and PASSWORD for it, dated
-# from the commit.
+# Runs the packager on the win32 build into OUT, with osslsigncode as the
+# wrapper, its output in OUT.log. Neither signing variable nor
+# SOURCE_DATE_EPOCH is set but by the VARIABLE=VALUE given; the licence it
+# packs is $licence.
+licence="$build/package/LICENSE.txt"
+pack() {  # OUT [VARIABLE=VALUE...]
+  local out=$1
+  shift
+  PATH="$work/bin:$PATH" env -u SOURCE_DATE_EPOCH -u NETMEND_SIGN_PKCS12 \
+    -u NETMEND_SIGN_PASSWORD "$@" \
+    python3 "$source/cmake/release.py" "$source" "$out" "$zip_name" \
+    "$build/netmend.exe" "$build/package/README.txt" "$licence" \
+    >"$out.log" 2>&1
+}
+
+# Packs into OUT with the key, and PASSWORD for it, dated from the commit.
 package() {  # OUT PASSWORD
-  PATH="$work/bin:$PATH" env -u SOURCE_DATE_EPOCH \
-    NETMEND_SIGN_PKCS12="$work/signer.p12" NETMEND_SIGN_PASSWORD=$2 \
-    python3 "$source/cmake/release.py" "$source" "$1" "$zip_name" \
-    "$build/netmend.exe" "$build/package/README.txt" \
-    "$build/package/LICENSE.txt" >"$1.log" 2>&1
+  pack "$1" NETMEND_SIGN_PKCS12="$work/signer.p12" NETMEND_SIGN_PASSWORD="$2"
 }
 
 lacks() { ! grep -qF -- "$1" "$2"; }
@@ -101,10 +111,7 @@ check "the zip holds netmend.exe, README.txt and LICENSE.txt, in that order" \
 check "every entry is dated from the commit" \
   dated "$work/out/$zip_name" "$(git -C "$source" log -1 --format=%ct)"
 mkdir "$work/dated"
-SOURCE_DATE_EPOCH=1700000001 env -u NETMEND_SIGN_PKCS12 -u NETMEND_SIGN_PASSWORD \
-  python3 "$source/cmake/release.py" "$source" "$work/dated" "$zip_name" \
-  "$build/netmend.exe" "$build/package/README.txt" \
-  "$build/package/LICENSE.txt" >"$work/dated.log" 2>&1
+pack "$work/dated" SOURCE_DATE_EPOCH=1700000001
 check "with SOURCE_DATE_EPOCH every entry is dated from it" \
   dated "$work/dated/$zip_name" 1700000001
 
@@ -146,12 +153,9 @@ check "no package is left after a failed signing" no_package "$work/wrong"
 check "a wrong password is not printed" lacks "not-the-password" "$work/wrong.log"
 
 # Signing asked for by half: the package stops and names what is missing.
-half() {  # OUT VARIABLE=VALUE
+half() {  # OUT VARIABLE=VALUE...
   stale "$1"
-  env -u NETMEND_SIGN_PKCS12 -u NETMEND_SIGN_PASSWORD "$2" \
-    python3 "$source/cmake/release.py" "$source" "$1" "$zip_name" \
-    "$build/netmend.exe" "$build/package/README.txt" \
-    "$build/package/LICENSE.txt" >"$1.log" 2>&1
+  pack "$@"
 }
 half "$work/key-only" NETMEND_SIGN_PKCS12="$work/signer.p12"
 check "a key without a password fails the package" test $? -ne 0
@@ -168,12 +172,8 @@ check "no package is left without a key" no_package "$work/password-only"
 
 # An empty key path with a password: the package stops before the signer.
 rm -f "$work/signer.args"
-stale "$work/empty-key"
-PATH="$work/bin:$PATH" env -u SOURCE_DATE_EPOCH NETMEND_SIGN_PKCS12= \
-  NETMEND_SIGN_PASSWORD="$NETMEND_TEST_PASSWORD" \
-  python3 "$source/cmake/release.py" "$source" "$work/empty-key" "$zip_name" \
-  "$build/netmend.exe" "$build/package/README.txt" \
-  "$build/package/LICENSE.txt" >"$work/empty-key.log" 2>&1
+half "$work/empty-key" NETMEND_SIGN_PKCS12= \
+  NETMEND_SIGN_PASSWORD="$NETMEND_TEST_PASSWORD"
 check "an empty key path fails the package" test $? -ne 0
 check "it names the empty key variable" \
   grep -qF "NETMEND_SIGN_PKCS12 is empty" "$work/empty-key.log"
@@ -184,10 +184,7 @@ check "no package is left for an empty key path" no_package "$work/empty-key"
 # A run that fails while zipping (a file to pack is missing) leaves no zip,
 # whole or in part, and no SHA256SUMS.
 stale "$work/half-zipped"
-env -u NETMEND_SIGN_PKCS12 -u NETMEND_SIGN_PASSWORD \
-  python3 "$source/cmake/release.py" "$source" "$work/half-zipped" \
-  "$zip_name" "$build/netmend.exe" "$build/package/README.txt" \
-  "$work/no-such-licence" >"$work/half-zipped.log" 2>&1
+licence="$work/no-such-licence" pack "$work/half-zipped"
 check "a file missing from the zip fails the package" test $? -ne 0
 check "it names the missing file" \
   grep -qF "no-such-licence" "$work/half-zipped.log"
