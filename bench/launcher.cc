@@ -8,10 +8,13 @@
 //   launcher run-memory COMSPEC STDIN PROGRAM [ARGUMENT...]
 //     the same, reporting PROGRAM's peak working set;
 //   launcher lines COMSPEC STDIN LINES
-//     the least a program can do to run the same commands: "COMSPEC /c LINE"
-//     for each line of the file LINES, one after another, with the same
-//     handles and, as netmend does on 64-bit Windows, the native
+//     the least a program can do to run the same commands: "COMSPEC /d /c
+//     LINE" for each line of the file LINES, one after another, with the
+//     same handles and, as netmend does on 64-bit Windows, the native
 //     interpreter; it reports its own time and peak memory.
+//
+// With BENCH_HOLD set, the launcher keeps the file it names open, sharing
+// nothing, for the whole run: another program that never lets go of it.
 #include <windows.h>
 #include <psapi.h>
 
@@ -100,6 +103,17 @@ int main(int argc, char** argv) {
   HANDLE in = open_inheritable(argv[3], GENERIC_READ, OPEN_EXISTING);
   HANDLE out = open_inheritable("NUL", GENERIC_WRITE, OPEN_EXISTING);
 
+  char hold[MAX_PATH];
+  const DWORD hold_size = GetEnvironmentVariableA("BENCH_HOLD", hold, MAX_PATH);
+  HANDLE held = hold_size > 0 && hold_size < MAX_PATH
+                    ? CreateFileA(hold, GENERIC_READ, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr)
+                    : INVALID_HANDLE_VALUE;
+  if (hold_size > 0 && held == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "cannot hold %s\n", hold);
+    return 3;
+  }
+
   const double start = now_us();
   SIZE_T peak = 0;
   std::string command_line = "program";
@@ -115,12 +129,14 @@ int main(int argc, char** argv) {
     while (std::getline(lines, line)) {
       if (!line.empty() && line.back() == '\r')
         line.pop_back();
-      start_and_wait(comspec, comspec + " /c " + line, in, out, nullptr,
+      start_and_wait(comspec, comspec + " /d /c " + line, in, out, nullptr,
                      true);
     }
     peak = peak_of(GetCurrentProcess());
   }
   const double elapsed = now_us() - start;
+  if (held != INVALID_HANDLE_VALUE)
+    CloseHandle(held);
   std::fprintf(stderr, "%.0f %lu\n", elapsed, (unsigned long)peak);
   return 0;
 }

@@ -8,6 +8,8 @@ medians and their ratios:
             same interpreter, itself started as netmend is;
   start     choice 5 with an interpreter that does nothing, against a
             trivial console program;
+  held      choice 2 with the hosts file held open by another program for
+            the whole run, against choice 2 without;
   memory    the peak working set of the same runs;
   size      of the shipped executable.
 Usage: bench/run [REPEATS]   (after the win32 build; see bench/README.md)
@@ -66,14 +68,19 @@ class Bench:
         with open(os.path.join(ETC, "hosts"), "wb") as f:
             f.write(self.saved_hosts)
 
-    def launch(self, mode, comspec, stdin, target, memory=False, extra=()):
-        """One run; returns (seconds, peak bytes)."""
+    def launch(self, mode, comspec, stdin, target, memory=False, extra=(),
+               hold=None):
+        """One run, with the file |hold| (a Windows path) kept open by the
+        launcher throughout; returns (seconds, peak bytes)."""
         if memory and mode == "run":
             mode = "run-memory"
         self.reset_hosts()
         args = ["wine", os.path.join(BUILD, "bench_launcher.exe"), mode,
                 comspec, self.file("stdin", stdin), target, *extra]
-        done = subprocess.run(args, env=self.env, stdout=subprocess.DEVNULL,
+        env = dict(self.env)
+        if hold:
+            env["BENCH_HOLD"] = hold
+        done = subprocess.run(args, env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE, text=True, check=True)
         micros, peak = done.stderr.split()[-2:]
         return int(micros) / 1e6, int(peak)
@@ -124,6 +131,12 @@ def main():
          lambda m: tuple(a + b for a, b in zip(
              run("run", noop, b"", trivial, m),
              run("lines", noop, b"", lines5) if not m else (0, 0)))),
+        # A hosts file that another program keeps open: the move to its
+        # backup is tried again for about two seconds, then left.
+        ("held hosts, choice 2", None,
+         lambda m: run("run", CMD, b"2\r\n2\r\n", netmend, m,
+                       hold="C:\\windows\\system32\\drivers\\etc\\hosts"),
+         lambda m: run("run", CMD, b"2\r\n2\r\n", netmend, m)),
     ]
     try:
         rows = []
@@ -141,7 +154,8 @@ def main():
     print(f"{'':22}{'netmend s':>10}{'baseline s':>11}{'ratio':>7}{'aim':>6}"
           f"{'netmend KiB':>13}{'base KiB':>10}{'ratio':>7}")
     for name, aim, t, m in rows:
-        print(f"{name:22}{t[0]:10.4f}{t[1]:11.4f}{t[0] / t[1]:7.3f}{aim:6.2f}"
+        aim_text = f"{aim:6.2f}" if aim else f"{'-':>6}"
+        print(f"{name:22}{t[0]:10.4f}{t[1]:11.4f}{t[0] / t[1]:7.3f}{aim_text}"
               f"{m[0] / 1024:13.0f}{m[1] / 1024:10.0f}{m[0] / m[1]:7.3f}")
     size = os.path.getsize(os.path.join(BUILD, "netmend.exe"))
     print()

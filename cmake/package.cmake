@@ -1,4 +1,4 @@
-# The release package: netmend-<major>.<minor>-<target>.zip with the program,
+# The release package: netmend-<major>.<minor>.<patch>-<target>.zip with the program,
 # a README.txt for Windows users and the license, both with CR LF line ends,
 # and SHA256SUMS beside it. `--target package` runs cmake/release.py, which
 # makes the zip the same byte for byte for the same commit and signs the
@@ -21,7 +21,7 @@ install(FILES ${CMAKE_BINARY_DIR}/package/README.txt
 file(REMOVE ${CMAKE_BINARY_DIR}/CPackConfig.cmake
             ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)
 set(NETMEND_PACKAGE_FILE
-    "netmend-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}-${NETMEND_TARGET_NAME}.zip")
+    "netmend-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}-${NETMEND_TARGET_NAME}.zip")
 add_custom_target(package
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/release.py
           ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${NETMEND_PACKAGE_FILE}

@@ -6,6 +6,7 @@
 #include "system/environment.h"
 #include "system/files.h"
 #include "system/input.h"
+#include "system/interpreter.h"
 #include "system/win32_string.h"
 
 namespace {
@@ -27,55 +28,9 @@ std::string short_path(const std::string& path) {
   return short_form.empty() ? path : short_form;
 }
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-bool is_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// A path that names the same place from every current directory: a drive
-// letter with a separator after it, or a UNC path. "C:tools" and "\tools"
-// depend on the current directory of a drive, or on the current drive.
-bool is_absolute(const std::string& path) {
-  if (path.size() >= 3 && is_letter(path[0]) && path[1] == ':')
-    return is_separator(path[2]);
-  return path.size() >= 2 && is_separator(path[0]) && is_separator(path[1]);
-}
-
-// COMSPEC when it is set, even if it names nothing (a broken COMSPEC is
-// not silently replaced); else the first CMD.EXE in the PATH directories.
-// Only absolute paths count: a relative one would be looked up in the
-// current directory, where, in an elevated process started from a
-// downloads folder, any CMD.EXE lying there would run as administrator.
-// For the same reason neither the current directory nor this program's own
-// is searched, though the system's own search looks in both first.
 std::string find_interpreter() {
-  std::string comspec = environment_value("COMSPEC");
-  if (!comspec.empty()) {
-    if (!is_absolute(comspec))
-      return std::string();
-    std::string path = full_path(comspec);
-    return file_exists(path) ? path : std::string();
-  }
-  const std::string dirs = environment_value("PATH");
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(';', start);
-    if (end == std::string::npos)
-      end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    start = end + 1;
-    if (dir.size() >= 2 && dir.front() == '"' && dir.back() == '"')
-      dir = dir.substr(1, dir.size() - 2);
-    if (!is_absolute(dir))
-      continue;
-    if (!is_separator(dir.back()))
-      dir += '\\';
-    std::string candidate = dir + "CMD.EXE";
-    if (file_exists(candidate))
-      return full_path(candidate);
-  }
-  return std::string();
+  return interpreter_path(environment_value("COMSPEC"),
+                          environment_value("PATH"), file_exists);
 }
 
 // Under WOW64 a 32-bit program sees system32 as SysWOW64: COMSPEC would
@@ -124,14 +79,27 @@ struct Interpreter {
   std::string short_path;  // what the command line begins with
 };
 
+// The folder every command starts in. The interpreter looks for a tool in
+// its current folder before the PATH folders, and this program's own may
+// be a downloads folder that anyone can write: the system's Windows
+// folder, which only administrators can write, holds none of the tools'
+// names. It is never a network share either, which cmd refuses as a
+// current folder.
+const std::string& start_directory() {
+  static const std::string dir = system_windows_directory();
+  return dir;
+}
+
 // The environment cannot change while the program runs: the interpreter is
 // looked up once, at the first command.
 const Interpreter& interpreter() {
   static const Interpreter found = as_native_program([] {
     Interpreter interpreter;
-    interpreter.path = find_interpreter();
-    if (!interpreter.path.empty())
+    const std::string found = find_interpreter();
+    if (!found.empty()) {
+      interpreter.path = full_path(found);
       interpreter.short_path = short_path(interpreter.path);
+    }
     return interpreter;
   });
   return found;
@@ -141,13 +109,16 @@ const Interpreter& interpreter() {
 
 int run_command(const std::string& line) {
   const Interpreter& interpreter = ::interpreter();
-  if (interpreter.path.empty())
+  if (interpreter.path.empty() || start_directory().empty())
     return -1;
 
   console_flush();
   input_drop_typed_line();
 
-  std::string command_line = interpreter.short_path + " /c " + line;
+  // /d: the commands stored under AutoRun in the user's Command Processor
+  // key, which any program of that user may write, would run before the
+  // line, as administrator.
+  std::string command_line = interpreter.short_path + " /d /c " + line;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -159,8 +130,8 @@ int run_command(const std::string& line) {
   // the command line alone could be taken for some other program.
   if (!as_native_program([&] {
         return CreateProcessA(interpreter.path.c_str(), &command_line[0],
-                              nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                              &startup, &process);
+                              nullptr, nullptr, TRUE, 0, nullptr,
+                              start_directory().c_str(), &startup, &process);
       }))
     return -1;
   CloseHandle(process.hThread);

@@ -11,12 +11,12 @@ std::string console_text(std::string_view text);
 
 // Writes |text| to standard output exactly as given, adding nothing.
 // On the console it appears at once; redirected to a file or a pipe it is
-// held until console_flush().
+// held until console_flush(), which runs before every command and before
+// every read of input.
 void console_write(std::string_view text);
 
-// Writes |text| to standard error at once, with the same line ends; for
-// the program's two words of its own: input it cannot read, and another
-// copy in the hosts steps.
+// Writes |text| to standard error at once, with the same line ends: for
+// what the program says of its own run, apart from its dialogue.
 void console_write_error(std::string_view text);
 
 // Writes out whatever console_write is holding.

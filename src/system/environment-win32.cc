@@ -7,3 +7,9 @@ std::string environment_value(const char* name) {
     return GetEnvironmentVariableA(name, buffer, size);
   });
 }
+
+std::string system_windows_directory() {
+  return string_from([](char* buffer, DWORD size) {
+    return DWORD(GetSystemWindowsDirectoryA(buffer, size));
+  });
+}

@@ -1,4 +1,5 @@
-// The process environment.
+// The process environment, and what the system itself says of where it
+// lies.
 #ifndef NETMEND_SYSTEM_ENVIRONMENT_H_
 #define NETMEND_SYSTEM_ENVIRONMENT_H_
 
@@ -7,5 +8,11 @@
 // The value of the environment variable |name|, matched without regard to
 // case; empty when it is unset.
 std::string environment_value(const char* name);
+
+// The system's Windows folder as the system reports it, whatever the
+// environment says, and the same for every user: on a Remote Desktop host
+// too, where GetWindowsDirectory may name a folder of the user's own.
+// Only administrators can write it.
+std::string system_windows_directory();
 
 #endif  // NETMEND_SYSTEM_ENVIRONMENT_H_

@@ -4,16 +4,34 @@
 
 #include "system/environment.h"
 #include "system/files.h"
-#include "system/win32_string.h"
+#include "system/paths.h"
 
 namespace {
 
 constexpr char kDefaultHosts[] = "127.0.0.1       localhost";
 
-std::string windows_directory() {
-  return string_from([](char* buffer, DWORD size) {
-    return DWORD(GetWindowsDirectoryA(buffer, size));
-  });
+// Errors that say another program has the file open: a sharing or lock
+// violation, and for the file a move would replace, access denied (Windows
+// never replaces an open file). A read-only or folder target, which give
+// access denied too, are refused before any move is tried.
+bool is_held(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
+// One MoveFileExA, tried again while the file is held, with waits growing
+// from 10 ms to half a second, about two seconds in all: a scanner, an
+// indexer or a backup agent opens a file for a moment right after it
+// changes, which is when it is moved here. Any other failure is final.
+bool move_file(const std::string& from, const std::string& to, DWORD flags) {
+  DWORD wait = 10;
+  for (DWORD waited = 0;; waited += wait, wait = wait < 250 ? 2 * wait : 500) {
+    if (MoveFileExA(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH))
+      return true;
+    if (!is_held(GetLastError()) || waited >= 2000)
+      return false;
+    Sleep(wait);
+  }
 }
 
 // Moves the file |from| to the name |to| in one step, and onto the disk
@@ -27,25 +45,20 @@ bool move_over(const std::string& from, const std::string& to) {
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
     return false;
-  return MoveFileExA(from.c_str(), to.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  return move_file(from, to, MOVEFILE_REPLACE_EXISTING);
 }
 
 // Moves |from| to the free name |to|; fails where that name is taken.
 bool move_to_free_name(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+  return move_file(from, to, 0);
 }
 
-// A backup is always the whole former file, moved by renaming. Returns
-// false when there is no hosts file.
+// Moves the hosts file, which is there, to its backup: a backup is always
+// the whole former file, moved by renaming. True when it moved.
 bool back_up_hosts(const HostsPaths& paths) {
-  if (!file_exists(paths.hosts_file))
-    return false;
   if (file_exists(paths.original_backup))
-    move_over(paths.hosts_file, paths.last_backup);
-  else
-    move_to_free_name(paths.hosts_file, paths.original_backup);
-  return true;
+    return move_over(paths.hosts_file, paths.last_backup);
+  return move_to_free_name(paths.hosts_file, paths.original_backup);
 }
 
 // Creates the hosts file with the default line; only ever a new file, so
@@ -69,21 +82,22 @@ bool write_default_hosts(const HostsPaths& paths) {
 
 HostsPaths hosts_paths() {
   std::string windir = environment_value("windir");
-  if (windir.empty())
-    windir = windows_directory();
+  if (!is_absolute_path(windir))
+    windir = system_windows_directory();
   const std::string etc = windir + "\\system32\\drivers\\etc\\";
   return {etc + "hosts", etc + "Originalhosts.bak", etc + "Lasthosts.bak"};
 }
 
+// Each outcome is what the step itself returned: another program may put
+// a file under a name between two steps.
 HostsReset reset_hosts_file(const HostsPaths& paths) {
-  const bool had_hosts = back_up_hosts(paths);
-  if (write_default_hosts(paths))
-    return had_hosts ? HostsReset::kSetToDefault : HostsReset::kCreated;
-  if (!had_hosts)
-    return HostsReset::kNotCreated;
-  // The file that was to be backed up is still under its name.
-  return file_exists(paths.hosts_file) ? HostsReset::kLeftAsItWas
-                                       : HostsReset::kNotWritten;
+  if (!file_exists(paths.hosts_file))
+    return write_default_hosts(paths) ? HostsReset::kCreated
+                                      : HostsReset::kNotCreated;
+  if (!back_up_hosts(paths))
+    return HostsReset::kLeftAsItWas;
+  return write_default_hosts(paths) ? HostsReset::kSetToDefault
+                                    : HostsReset::kNotWritten;
 }
 
 bool restore_from_backup(const HostsPaths& paths, const std::string& backup) {

@@ -12,7 +12,8 @@ struct HostsPaths {
 };
 
 // The three paths under the directory named by windir, or under the
-// system's own Windows directory when windir is unset or empty.
+// system's own Windows directory when windir is unset, empty or relative
+// (a relative one would name a folder under the current one).
 HostsPaths hosts_paths();
 
 // What reset_hosts_file() did.
@@ -32,6 +33,10 @@ HostsReset reset_hosts_file(const HostsPaths& paths);
 
 // Moves |backup| (one of the two backups) over the hosts file. Returns
 // false when it could not be moved; both files then stay as they were.
+//
+// A move refused because another program has a file open (a scanner
+// glancing at a file that just changed) is tried again for about two
+// seconds; one that can never succeed fails at once.
 bool restore_from_backup(const HostsPaths& paths, const std::string& backup);
 
 #endif  // NETMEND_SYSTEM_HOSTS_STORE_H_

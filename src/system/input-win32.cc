@@ -32,7 +32,10 @@ bool input_is_console() {
 }
 
 // One read from the system into |chunk|; false at the end of the input.
+// Whatever output is held goes out first: a question must be on the
+// screen, or in the pipe a remote tool reads, while its answer is awaited.
 bool read_some(char* chunk, DWORD size, DWORD* got) {
+  console_flush();
   for (;;) {
     *got = 0;
     if (ReadFile(input_handle(), chunk, size, got, nullptr))
@@ -54,23 +57,15 @@ void read_start(InputState& s) {
   while (start == InputStart::kUndecided) {
     char c;
     DWORD got;
-    if (!read_some(&c, 1, &got)) {
-      s.ended = true;
-      break;
-    }
-    s.bytes += c;
-    start = input_start(s.bytes);
+    const bool ended = !read_some(&c, 1, &got);
+    if (!ended)
+      s.bytes += c;
+    start = input_begin(s.bytes, ended, &s.ended);
   }
-  if (start == InputStart::kUtf16) {
+  if (start == InputStart::kUtf16)
     console_write_error(
         "netmend: the answers must be plain text (ANSI or UTF-8); "
         "this input is UTF-16.\n");
-    s.bytes.clear();
-    s.ended = true;
-    return;
-  }
-  s.bytes.erase(0, input_mark_size(start));
-  s.ended = input_cut_at_ctrl_z(s.bytes) || s.ended;
 }
 
 // Takes the next piece of input: the rest of one typed line from the

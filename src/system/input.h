@@ -8,7 +8,8 @@ constexpr int kInputEnd = -1;
 
 // The next byte of standard input (0 to 255), left unread, or kInputEnd.
 // From the console a whole typed line is taken at a time; from a file or
-// a pipe one byte is taken only when it is asked for.
+// a pipe one byte is taken only when it is asked for. Pending output is
+// written out before the program waits for input.
 int input_peek();
 
 // Consumes the byte that input_peek() returned.

@@ -33,6 +33,22 @@ size_t input_mark_size(InputStart start) {
   return 0;
 }
 
+InputStart input_begin(std::string& bytes, bool ended, bool* over) {
+  InputStart start = input_start(bytes);
+  if (start == InputStart::kUndecided && !ended)
+    return start;
+  if (start == InputStart::kUndecided)
+    start = InputStart::kPlain;
+  if (start == InputStart::kUtf16) {
+    bytes.clear();
+    *over = true;
+    return start;
+  }
+  bytes.erase(0, input_mark_size(start));
+  *over = input_cut_at_ctrl_z(bytes) || ended;
+  return start;
+}
+
 bool input_cut_at_ctrl_z(std::string& bytes) {
   const size_t stop = bytes.find(kCtrlZ);
   if (stop == std::string::npos)

@@ -24,6 +24,14 @@ InputStart input_start(std::string_view start);
 // How many bytes of the input's start a mark of that kind takes.
 size_t input_mark_size(InputStart start);
 
+// The start of input from a file or a pipe, taken a byte at a time into
+// |bytes|, |ended| once the input has ended after them. Returns kUndecided
+// while more bytes are needed. Once it is decided, |bytes| holds only what
+// of them is input (a UTF-8 mark dropped, nothing of UTF-16, nothing from
+// a Ctrl+Z on), and |*over| says whether no more input may follow (UTF-16,
+// a Ctrl+Z, or the end).
+InputStart input_begin(std::string& bytes, bool ended, bool* over);
+
 // Cuts |bytes| at the first Ctrl+Z (0x1A), which ends the input as the
 // end of a file does: what stands before it is input, nothing after it
 // ever is. Returns true when there was one.

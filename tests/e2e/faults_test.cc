@@ -118,7 +118,22 @@ class Faults : public HostsFiles {
     }
   }
 
+  // Closes what holds the file |apply| last held, |ms| milliseconds from
+  // now, as a scanner lets go of a file it glanced at.
+  void let_go_in(DWORD ms) {
+    ASSERT_FALSE(held_.empty());
+    letting_go_ = {held_.back(), ms};
+    held_.pop_back();
+    letter_ = CreateThread(nullptr, 0, let_go, &letting_go_, 0, nullptr);
+    ASSERT_NE(letter_, nullptr);
+  }
+
   void release() {
+    if (letter_) {
+      WaitForSingleObject(letter_, INFINITE);
+      CloseHandle(letter_);
+      letter_ = nullptr;
+    }
     for (HANDLE h : held_)
       CloseHandle(h);
     held_.clear();
@@ -127,6 +142,18 @@ class Faults : public HostsFiles {
     immovable_.clear();
   }
 
+  struct Hold {
+    HANDLE file;
+    DWORD ms;
+  };
+  static DWORD WINAPI let_go(void* p) {
+    const auto* hold = static_cast<const Hold*>(p);
+    Sleep(hold->ms);
+    CloseHandle(hold->file);
+    return 0;
+  }
+  Hold letting_go_ = {};
+  HANDLE letter_ = nullptr;
   std::vector<HANDLE> held_;
   std::vector<std::string> immovable_;
 };
@@ -333,6 +360,79 @@ TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
               reset ? reset_output(true, seen.said)
                     : kRestoreMenu + kRestoreCommands + seen.said);
     expect_only(seen.files);
+  }
+}
+
+// A scanner opens a file for a moment right after it changed, which is when
+// netmend moves it: a move refused because the file is held is tried again
+// for about two seconds. A holder that lets go 0.3 s after the first try
+// is waited out, and the move goes through with its usual text; one that
+// holds on for the whole run is not, and nothing is lost; a move that can
+// never succeed (a read-only or folder target) is not even tried.
+TEST_F(Faults, MovesWaitOutBriefHoldsOnly) {
+  const std::string restored_original =
+      kRestoreMenu + kRestoreCommands + "Original hosts file restored.";
+  const std::string restored_last =
+      kRestoreMenu + kRestoreCommands + "Last hosts file restored.";
+  constexpr int kNever = -1;
+  const struct {
+    const char* name;
+    Fault fault;
+    std::string (*where)();
+    std::string input;
+    int let_go_ms;  // after the first try of the first move, or kNever
+    Files after;
+    std::string output;
+    bool tried_again;  // else no move was tried at all
+  } cases[] = {
+      {"reset, hosts held briefly", Fault::kHeldOpen, hosts, "2\r\n2\r\n", 300,
+       {kDefault, "first", "current"}, reset_output(true), true},
+      {"reset, Lasthosts.bak held briefly", Fault::kHeldOpen, last,
+       "2\r\n2\r\n", 300, {kDefault, "first", "current"}, reset_output(true),
+       true},
+      {"restore 1, Originalhosts.bak held briefly", Fault::kHeldOpen, original,
+       "3\r\n1\r\n", 300, {"first", kAbsent, "second"}, restored_original,
+       true},
+      {"restore 2, Lasthosts.bak held briefly", Fault::kHeldOpen, last,
+       "3\r\n2\r\n", 300, {"second", "first", kAbsent}, restored_last, true},
+      {"restore 2, hosts held briefly", Fault::kHeldOpen, hosts, "3\r\n2\r\n",
+       300, {"second", "first", kAbsent}, restored_last, true},
+      {"reset, hosts held throughout", Fault::kHeldOpen, hosts, "2\r\n2\r\n",
+       kNever, {"current", "first", "second"},
+       reset_output(true, kNotBackedUp), true},
+      {"restore 2, Lasthosts.bak held throughout", Fault::kHeldOpen, last,
+       "3\r\n2\r\n", kNever, {"current", "first", "second"},
+       kRestoreMenu + kRestoreCommands +
+           "Last hosts file could not be restored.",
+       true},
+      {"reset, Lasthosts.bak read-only", Fault::kReadOnly, last, "2\r\n2\r\n",
+       kNever, {"current", "first", "second"},
+       reset_output(true, kNotBackedUp), false},
+      {"restore 1, a folder for hosts", Fault::kFolder, hosts, "3\r\n1\r\n",
+       kNever, {kAbsent, "first", "second"},
+       kRestoreMenu + kRestoreCommands +
+           "Original hosts file could not be restored.",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out("current", "first", "second");
+    apply(c.fault, c.where());
+    Cut cut{kEveryMove};
+    if (c.let_go_ms != kNever)
+      cut = {1, false, [&] { let_go_in(DWORD(c.let_go_ms)); }};
+    Outcome outcome = run_netmend(c.input, Input::kFile, test_environment(),
+                                  netmend_path(), "", cut);
+    release();
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, c.output);
+    expect_only(c.after);
+    if (c.tried_again) {
+      EXPECT_GE(outcome.moves, 2);
+    } else {
+      EXPECT_EQ(outcome.moves, 0);
+    }
   }
 }
 

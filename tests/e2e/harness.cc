@@ -34,7 +34,9 @@ HANDLE open_thread(DWORD thread_id) {
   return OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, thread_id);
 }
 
-bool set_trap_flag(DWORD thread_id, void* at) {
+// Moves |thread_id|'s next instruction to |at|, with the trap flag set
+// when |step|, so that it stops again after that one instruction.
+bool resume_at(DWORD thread_id, void* at, bool step) {
   HANDLE thread = open_thread(thread_id);
   CONTEXT context = {};
   context.ContextFlags = CONTEXT_CONTROL;
@@ -44,7 +46,8 @@ bool set_trap_flag(DWORD thread_id, void* at) {
 #else
   context.Eip = DWORD(at);
 #endif
-  context.EFlags |= 0x100;
+  if (step)
+    context.EFlags |= 0x100;
   ok = ok && SetThreadContext(thread, &context);
   if (thread)
     CloseHandle(thread);
@@ -83,23 +86,90 @@ void poke(HANDLE process, void* at, BYTE byte) {
   FlushInstructionCache(process, at, 1);
 }
 
-// Debugs |process| until it ends, or until its |cut.move|th call of
-// MoveFileExA, the one call netmend moves files with; it is then ended
-// right before that call or, with |cut.after|, right after it returns, and
-// true is returned. A breakpoint on MoveFileExA, set at the loader's own
-// breakpoint (the program's imports are in place by then), is stepped over
-// at every other call; for a cut after the call, one more goes where it
-// returns to. The system DLLs lie at the same address in every process of
-// one kind, so this program's MoveFileExA is the one netmend calls.
-bool debug_until_move(HANDLE process, const Cut& cut) {
+constexpr BYTE kBreakpoint = 0xCC;
+
+// A debugged run's breakpoints: one on MoveFileExA, the one call netmend
+// moves files with, and, for a step after the chosen move, one where that
+// call returns. The system DLLs lie at the same address in every process
+// of one kind, so this program's MoveFileExA is the one netmend calls.
+struct MoveWatch {
+  HANDLE process;
+  const Cut& cut;
   void* move = reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("kernel32.dll"), "MoveFileExA"));
-  BYTE first_byte = 0;
-  void* back = nullptr;  // where the call to cut after returns
+  BYTE move_byte = 0;   // the instruction byte under its breakpoint
+  void* back = nullptr;  // where the chosen call returns, once known
+  BYTE back_byte = 0;
   bool armed = false;
-  bool stepping = false;
+  bool stepping = false;  // over the first instruction of MoveFileExA
   bool ended = false;
   int moves = 0;
+};
+
+// The test's own step at the chosen point: what the cut asks for instead,
+// or the end of the run. True when the run goes on.
+bool step_in(MoveWatch& watch) {
+  if (watch.cut.instead) {
+    watch.cut.instead();
+    return true;
+  }
+  watch.ended = TerminateProcess(watch.process, 99);
+  return false;
+}
+
+// The breakpoint at MoveFileExA: a move is counted, and unless the run
+// ends here, the call goes on by one step without the breakpoint, which
+// the single step puts back.
+void on_move(MoveWatch& watch, DWORD thread_id) {
+  const bool chosen = ++watch.moves == watch.cut.move;
+  if (chosen && !watch.cut.after && !step_in(watch))
+    return;
+  if (chosen && watch.cut.after) {
+    watch.back = return_address(watch.process, thread_id);
+    watch.back_byte = peek(watch.process, watch.back);
+    poke(watch.process, watch.back, kBreakpoint);
+  }
+  poke(watch.process, watch.move, watch.move_byte);
+  watch.stepping = resume_at(thread_id, watch.move, true);
+}
+
+// The breakpoint where the chosen call returned.
+void on_return(MoveWatch& watch, DWORD thread_id) {
+  if (!step_in(watch))
+    return;
+  poke(watch.process, watch.back, watch.back_byte);
+  resume_at(thread_id, watch.back, false);
+  watch.back = nullptr;
+}
+
+// One exception of the debuggee; how it is to go on.
+DWORD on_exception(MoveWatch& watch, const DEBUG_EVENT& event) {
+  const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
+  if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && watch.stepping) {
+    poke(watch.process, watch.move, kBreakpoint);
+    watch.stepping = false;
+    return DBG_CONTINUE;
+  }
+  if (record.ExceptionCode != EXCEPTION_BREAKPOINT)
+    return DBG_EXCEPTION_NOT_HANDLED;
+  if (!watch.armed) {
+    // The loader's own breakpoint: the program's imports are in place.
+    watch.move_byte = peek(watch.process, watch.move);
+    poke(watch.process, watch.move, kBreakpoint);
+    watch.armed = true;
+  } else if (record.ExceptionAddress == watch.move) {
+    on_move(watch, event.dwThreadId);
+  } else if (watch.back && record.ExceptionAddress == watch.back) {
+    on_return(watch, event.dwThreadId);
+  }
+  return DBG_CONTINUE;
+}
+
+// Debugs |process| until it ends, stepping in at the cut's move (see Cut);
+// notes in |outcome| whether the test ended it and how many moves it
+// tried.
+void debug_moves(HANDLE process, const Cut& cut, Outcome* outcome) {
+  MoveWatch watch{process, cut};
   DEBUG_EVENT event;
   while (WaitForDebugEvent(&event, 60 * 1000)) {
     DWORD how = DBG_CONTINUE;
@@ -110,43 +180,18 @@ bool debug_until_move(HANDLE process, const Cut& cut) {
       case LOAD_DLL_DEBUG_EVENT:
         CloseHandle(event.u.LoadDll.hFile);
         break;
-      case EXIT_PROCESS_DEBUG_EVENT:
-        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, how);
-        return ended;
-      case EXCEPTION_DEBUG_EVENT: {
-        const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
-        const bool breakpoint = record.ExceptionCode == EXCEPTION_BREAKPOINT;
-        if (breakpoint && armed && record.ExceptionAddress == move) {
-          if (++moves == cut.move && !cut.after) {
-            ended = TerminateProcess(process, 99);
-          } else {
-            if (moves == cut.move) {
-              back = return_address(process, event.dwThreadId);
-              poke(process, back, 0xCC);
-            }
-            poke(process, move, first_byte);
-            stepping = set_trap_flag(event.dwThreadId, move);
-          }
-        } else if (breakpoint && back && record.ExceptionAddress == back) {
-          ended = TerminateProcess(process, 99);
-        } else if (breakpoint && !armed) {
-          first_byte = peek(process, move);
-          poke(process, move, 0xCC);
-          armed = true;
-        } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && stepping) {
-          poke(process, move, 0xCC);
-          stepping = false;
-        } else if (!breakpoint) {
-          how = DBG_EXCEPTION_NOT_HANDLED;
-        }
+      case EXCEPTION_DEBUG_EVENT:
+        how = on_exception(watch, event);
         break;
-      }
       default:
         break;
     }
     ContinueDebugEvent(event.dwProcessId, event.dwThreadId, how);
+    if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+      break;
   }
-  return ended;
+  outcome->cut_short = watch.ended;
+  outcome->moves = watch.moves;
 }
 
 // Removes |path|, a file or a folder with everything in it.
@@ -388,12 +433,28 @@ std::string output_so_far(const Running& run) {
   return read_file(run.dir + "\\stdout");
 }
 
-void send_and_close(Running& run, const std::string& input) {
+std::string wait_for_output(const Running& run, const std::string& output) {
+  std::string now = output_so_far(run);
+  for (int tries = 0; tries < 600 && now != output; ++tries) {
+    Sleep(100);
+    now = output_so_far(run);
+  }
+  // Nothing more may follow before the answer comes.
+  Sleep(200);
+  return output_so_far(run);
+}
+
+void send(Running& run, const std::string& input) {
   if (run.feed == INVALID_HANDLE_VALUE)
     return;
   DWORD written;
   WriteFile(run.feed, input.data(), DWORD(input.size()), &written, nullptr);
-  CloseHandle(run.feed);
+}
+
+void send_and_close(Running& run, const std::string& input) {
+  send(run, input);
+  if (run.feed != INVALID_HANDLE_VALUE)
+    CloseHandle(run.feed);
   run.feed = INVALID_HANDLE_VALUE;
 }
 
@@ -404,7 +465,7 @@ Outcome finish_netmend(Running& run, const Cut& cut) {
     return outcome;
   }
   if (cut.move > 0)
-    outcome.cut_short = debug_until_move(run.process, cut);
+    debug_moves(run.process, cut, &outcome);
   outcome.finished =
       WaitForSingleObject(run.process, 60 * 1000) == WAIT_OBJECT_0;
   if (!outcome.finished)
@@ -446,7 +507,7 @@ Outcome run_netmend(const std::string& input, Input from,
 }
 
 std::string marker(const std::string& line, const std::string& interpreter) {
-  return "[" + short_path(interpreter) + " /c " + line + "]\r\n";
+  return "[" + short_path(interpreter) + " /d /c " + line + "]\r\n";
 }
 
 std::string dos(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,21 @@ struct Outcome {
   unsigned long status = 0;
   bool finished = false;  // false when it had to be stopped
   bool cut_short = false;  // ended by the test at a move, see run_netmend
+  int moves = 0;  // the file moves it tried, when it ran under the test
 };
 
-// Where the test ends a run, as a closed window or a power cut would: at
-// netmend's |move|th file move (1 for the first; 0 for none), right before
-// it or, with |after|, right after it.
+// Where the test steps into a run at netmend's |move|th file move (1 for
+// the first; 0 for no move, and the run is not debugged), right before it
+// or, with |after|, right after it returns. There the test ends the run,
+// as a closed window or a power cut would, or, with |instead|, calls it
+// and lets the run go on. kEveryMove never comes: the run goes on to its
+// end and only its moves are counted.
 struct Cut {
   int move = 0;
   bool after = false;
+  std::function<void()> instead = nullptr;
 };
+constexpr int kEveryMove = 1 << 30;
 
 // A fresh, empty directory for one test.
 std::string make_temp_dir();
@@ -84,6 +91,13 @@ Outcome finish_netmend(Running& run, const Cut& cut = {});
 
 // What a running copy has written to standard output so far.
 std::string output_so_far(const Running& run);
+
+// Waits, for a minute at most, until a running copy's output is |output|
+// and has stayed so for a moment; returns what it is by then.
+std::string wait_for_output(const Running& run, const std::string& output);
+
+// Writes |input| into an open pipe's end, which stays open.
+void send(Running& run, const std::string& input);
 
 // Writes |input| into an open pipe's end and closes it.
 void send_and_close(Running& run, const std::string& input);

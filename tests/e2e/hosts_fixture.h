@@ -26,9 +26,10 @@ inline std::string etc_dir() { return windows_dir() + "\\system32\\drivers\\etc"
 inline std::string hosts() { return etc_dir() + "\\hosts"; }
 inline std::string original() { return etc_dir() + "\\Originalhosts.bak"; }
 inline std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
-// A name like |path|'s, as another program's backup of it might be named.
-inline std::string lookalike(const std::string& path, int n = 1) {
-  return path + ".~" + std::to_string(n);
+// A file name that begins with |path|'s, as other programs name their
+// copies ("hosts.~1"): not one of netmend's, which it must leave alone.
+inline std::string similar_name(const std::string& path) {
+  return path + ".~1";
 }
 
 // The three files' contents, kAbsent for none.
@@ -81,8 +82,7 @@ class HostsFiles : public testing::Test {
   static void clear() {
     for (const std::string& path : {hosts(), original(), last()}) {
       remove_any(path);
-      for (int n = 1; n <= 9; ++n)
-        remove_any(lookalike(path, n));
+      remove_any(similar_name(path));
     }
     remove_any(windows_dir() + "\\r.log");
   }

@@ -187,7 +187,8 @@ using OneCopy = HostsFiles;
 
 // While one copy is in choice 3 (waiting at its restore menu), a second
 // copy that answers 2 or 3 says so on standard error and does nothing at
-// all; one that answers 1, 4 or 5 goes on as ever.
+// all; one that answers 5 goes on as ever (choices 1 and 4 take no turn
+// either, and are left out here for their time).
 TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
   lay_out("current", "first", "second");
   Running first =

@@ -17,39 +17,8 @@ TEST(Choice1, ResetsTheConnectionStepByStep) {
     Outcome run = run_netmend("1\r\nab", from, test_environment(log));
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.status, 0u);
-    EXPECT_EQ(run.output,
-              kStart + marker("cls") +
-                  dos("This operation may take a few minutes.\n\n"
-                      "\t(+) Releasing IP...\n") +
-                  marker("ipconfig /release") +
-                  dos("\n\t(+) Clearing the ARP cache") +
-                  marker("netsh interface ip delete arpcache") +
-                  dos("\n\t(+) Flushing DNS...") +
-                  marker("ipconfig /flushdns") +
-                  dos("\n\t(+) Renewing IP..."
-                      "\n\t    If this operation hangs try choice 2.") +
-                  marker("ipconfig /renew") +
-                  dos("\n\t(+) Registering DNS...") +
-                  marker("ipconfig /registerdns") +
-                  dos("\n\t(+) Clearing and Refreshing NetBT\n") +
-                  marker("nbtstat -R") + marker("nbtstat -RR") +
-                  marker("cls") +
-                  dos("\n\t(+) IP and DNS Released and Renewed") +
-                  marker("ipconfig") + dos("\n") + marker("pause") +
-                  kPauseText + marker("cls") +
-                  dos("\n\t(+) IP and DNS Released and Renewed") +
-                  marker("ipconfig") + kAdviceAbc + marker("pause") +
-                  kPauseText);
-    EXPECT_EQ(read_file(log),
-              dos("ipconfig /release\n"
-                  "netsh interface ip delete arpcache\n"
-                  "ipconfig /flushdns\n"
-                  "ipconfig /renew\n"
-                  "ipconfig /registerdns\n"
-                  "nbtstat -R\n"
-                  "nbtstat -RR\n"
-                  "ipconfig\n"
-                  "ipconfig\n"));
+    EXPECT_EQ(run.output, kChoice1);
+    EXPECT_EQ(read_file(log), kChoice1Tools);
   }
 }
 
@@ -61,11 +30,8 @@ TEST(Choice4, ShowsTheConfigurationTwiceWithAdvice) {
     Outcome run = run_netmend("4\r\nab", from, test_environment(log));
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.status, 0u);
-    EXPECT_EQ(run.output, kStart + marker("cls") + marker("cls") +
-                              marker("ipconfig") + dos("\n") + marker("pause") +
-                              kPauseText + marker("cls") + marker("ipconfig") +
-                              kAdviceDef + marker("pause") + kPauseText);
-    EXPECT_EQ(read_file(log), dos("ipconfig\nipconfig\n"));
+    EXPECT_EQ(run.output, kChoice4);
+    EXPECT_EQ(read_file(log), kChoice4Tools);
   }
 }
 

@@ -95,6 +95,42 @@ inline const std::string kAdviceDef = dos(
     "internet provider is experiencing difficulties (contact\n"
     "them) or one of your devices has failed.\n\n");
 
+// Choices 1 and 4 whole, from the banner on, with the stand-in tools, and
+// what those tools log.
+inline const std::string kChoice1 =
+    kStart + marker("cls") +
+    dos("This operation may take a few minutes.\n\n"
+        "\t(+) Releasing IP...\n") +
+    marker("ipconfig /release") + dos("\n\t(+) Clearing the ARP cache") +
+    marker("netsh interface ip delete arpcache") +
+    dos("\n\t(+) Flushing DNS...") + marker("ipconfig /flushdns") +
+    dos("\n\t(+) Renewing IP..."
+        "\n\t    If this operation hangs try choice 2.") +
+    marker("ipconfig /renew") + dos("\n\t(+) Registering DNS...") +
+    marker("ipconfig /registerdns") +
+    dos("\n\t(+) Clearing and Refreshing NetBT\n") + marker("nbtstat -R") +
+    marker("nbtstat -RR") + marker("cls") +
+    dos("\n\t(+) IP and DNS Released and Renewed") + marker("ipconfig") +
+    dos("\n") + marker("pause") + kPauseText + marker("cls") +
+    dos("\n\t(+) IP and DNS Released and Renewed") + marker("ipconfig") +
+    kAdviceAbc + marker("pause") + kPauseText;
+inline const std::string kChoice1Tools =
+    dos("ipconfig /release\n"
+        "netsh interface ip delete arpcache\n"
+        "ipconfig /flushdns\n"
+        "ipconfig /renew\n"
+        "ipconfig /registerdns\n"
+        "nbtstat -R\n"
+        "nbtstat -RR\n"
+        "ipconfig\n"
+        "ipconfig\n");
+
+inline const std::string kChoice4 =
+    kStart + marker("cls") + marker("cls") + marker("ipconfig") + dos("\n") +
+    marker("pause") + kPauseText + marker("cls") + marker("ipconfig") +
+    kAdviceDef + marker("pause") + kPauseText;
+inline const std::string kChoice4Tools = dos("ipconfig\nipconfig\n");
+
 // What choice 2 says of the hosts file at its end.
 inline const std::string kSetToDefault =
     dos("The hosts file was set to default, but the\n"

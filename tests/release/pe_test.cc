@@ -16,36 +16,34 @@
 
 namespace {
 
-// Functions checked against the Windows XP SP3 documentation (and, for
-// msvcrt.dll, against the exports of XP's own copy). A new import fails the
-// test until it has been checked the same way and added here.
+// What the program imports, each function checked against the Windows XP
+// SP3 documentation (and, for msvcrt.dll, against the exports of XP's own
+// copy). The list is exact: a new import fails the test until it has been
+// checked the same way and added here, and a name the program no longer
+// imports fails it until it is taken off, so that the list always says
+// what was checked.
 const std::map<std::string, std::set<std::string>> kXpImports = {
     {"KERNEL32.dll",
-     {"CloseHandle", "CompareFileTime", "CreateFileA", "CreateMutexA",
-      "CreateProcessA", "CreateSemaphoreW",
-      "DeleteCriticalSection", "DeleteFileA", "EnterCriticalSection",
-      "ExitProcess", "FreeLibrary", "GetConsoleMode",
-      "GetConsoleProcessList", "GetCurrentThreadId",
-      "GetEnvironmentVariableA", "GetExitCodeProcess", "GetFileAttributesA",
-      "GetFileAttributesExA", "GetFullPathNameA", "GetLastError", "GetModuleHandleA",
-      "GetModuleHandleW", "GetProcAddress", "GetShortPathNameA",
-      "GetStartupInfoA", "GetStdHandle", "GetWindowsDirectoryA",
-      "InitializeCriticalSection", "IsDBCSLeadByteEx", "LeaveCriticalSection",
-      "LoadLibraryA", "LoadLibraryW", "MoveFileA", "MoveFileExA",
-      "MultiByteToWideChar",
+     {"CloseHandle", "CreateFileA", "CreateMutexA", "CreateProcessA",
+      "CreateSemaphoreW", "DeleteCriticalSection", "EnterCriticalSection",
+      "ExitProcess", "FreeLibrary", "GetConsoleMode", "GetConsoleProcessList",
+      "GetCurrentThreadId", "GetEnvironmentVariableA", "GetExitCodeProcess",
+      "GetFileAttributesA", "GetFullPathNameA", "GetLastError",
+      "GetModuleHandleA", "GetModuleHandleW", "GetProcAddress",
+      "GetShortPathNameA", "GetStartupInfoA", "GetStdHandle",
+      "GetSystemWindowsDirectoryA", "InitializeCriticalSection",
+      "LeaveCriticalSection", "LoadLibraryA", "LoadLibraryW", "MoveFileExA",
       "ReadFile", "ReleaseSemaphore", "SetLastError",
       "SetUnhandledExceptionFilter", "Sleep", "TlsAlloc", "TlsFree",
       "TlsGetValue", "TlsSetValue", "VirtualProtect", "VirtualQuery",
-      "WaitForSingleObject", "WideCharToMultiByte", "WriteFile"}},
+      "WaitForSingleObject", "WriteFile"}},
     {"msvcrt.dll",
-     {"__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln",
-      "__p__commode", "__p__fmode", "__set_app_type", "__setusermatherr",
-      "_amsg_exit", "_cexit", "_close", "_errno", "_initterm", "_iob",
-      "_onexit", "_read", "abort", "atoi", "calloc", "exit", "fprintf",
-      "fputc", "fputs", "free", "fwrite", "localeconv", "malloc", "memchr",
-      "memcmp", "memcpy", "memmove", "memset", "realloc", "setlocale",
-      "signal", "strchr", "strcmp", "strerror", "strlen", "strncmp",
-      "vfprintf", "wcslen"}},
+     {"__getmainargs", "__initenv", "__p__acmdln", "__p__commode",
+      "__p__fmode", "__set_app_type", "__setusermatherr", "_amsg_exit",
+      "_cexit", "_close", "_errno", "_initterm", "_iob", "_onexit", "_read",
+      "abort", "calloc", "exit", "fprintf", "free", "fwrite", "malloc",
+      "memchr", "memcmp", "memcpy", "memmove", "memset", "realloc", "signal",
+      "strcmp", "strlen", "strncmp", "vfprintf"}},
 };
 
 class Pe : public testing::Test {
@@ -107,23 +105,25 @@ TEST_F(Pe, IsAnI386ConsoleProgramForWindowsXp) {
                     nt_->OptionalHeader.MinorSubsystemVersion),
             501);
   EXPECT_EQ(nt_->FileHeader.TimeDateStamp, 0u) << "a link time stamp";
+  // Else a Remote Desktop host hands it a Windows folder of its user's own.
+  EXPECT_TRUE(nt_->OptionalHeader.DllCharacteristics &
+              IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE)
+      << "not marked Terminal Server aware";
 }
 
-TEST_F(Pe, ImportsOnlyWhatWindowsXpProvides) {
+TEST_F(Pe, ImportsExactlyWhatWasCheckedAgainstWindowsXp) {
   const IMAGE_DATA_DIRECTORY& imports =
       nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   ASSERT_NE(imports.VirtualAddress, 0u);
+  std::map<std::string, std::set<std::string>> imported;
   size_t offset = offset_of(imports.VirtualAddress);
-  int dlls = 0;
   for (;; offset += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
     const auto* descriptor = at<IMAGE_IMPORT_DESCRIPTOR>(offset);
     ASSERT_NE(descriptor, nullptr);
     if (descriptor->Name == 0)
       break;
-    ++dlls;
     const std::string dll = string_at(descriptor->Name);
-    auto allowed = kXpImports.find(dll);
-    ASSERT_NE(allowed, kXpImports.end()) << "imports from " << dll;
+    std::set<std::string>& functions = imported[dll];
     DWORD thunks = descriptor->OriginalFirstThunk
                        ? descriptor->OriginalFirstThunk
                        : descriptor->FirstThunk;
@@ -134,12 +134,22 @@ TEST_F(Pe, ImportsOnlyWhatWindowsXpProvides) {
         break;
       ASSERT_FALSE(*thunk & IMAGE_ORDINAL_FLAG32)
           << dll << " imported by ordinal";
-      const std::string function = string_at(*thunk + 2);  // after the hint
-      EXPECT_TRUE(allowed->second.count(function))
-          << dll << "!" << function << " is not checked against Windows XP";
+      functions.insert(string_at(*thunk + 2));  // after the hint
     }
   }
-  EXPECT_GE(dlls, 1);
+  for (const auto& [dll, functions] : imported) {
+    const auto checked = kXpImports.find(dll);
+    ASSERT_NE(checked, kXpImports.end()) << "imports from " << dll;
+    for (const std::string& function : functions)
+      EXPECT_TRUE(checked->second.count(function))
+          << dll << "!" << function << " is not checked against Windows XP";
+  }
+  for (const auto& [dll, functions] : kXpImports) {
+    const auto found = imported.find(dll);
+    for (const std::string& function : functions)
+      EXPECT_TRUE(found != imported.end() && found->second.count(function))
+          << dll << "!" << function << " is listed but not imported";
+  }
 }
 
 }  // namespace

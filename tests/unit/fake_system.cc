@@ -21,11 +21,9 @@ std::string output_;
 // rules the Win32 reader applies to it.
 void fake_system_reset(const std::string& input, size_t peek_limit) {
   peek_limit_ = peek_limit;
-  const InputStart start = input_start(input);
-  input_ = start == InputStart::kUtf16
-               ? std::string()
-               : input.substr(input_mark_size(start));
-  input_cut_at_ctrl_z(input_);
+  input_ = input;
+  bool over = false;
+  input_begin(input_, true, &over);
   next_ = 0;
   peeks_ = 0;
   output_.clear();

@@ -57,6 +57,45 @@ TEST(InputText, TheStartSaysWhatTheInputIs) {
   }
 }
 
+// The start as the reader takes it, a byte at a time: each row is the
+// bytes so far, and whether the input ended after them.
+TEST(InputText, TheStartLeavesOnlyInput) {
+  using std::string;
+  const struct {
+    string bytes;
+    bool ended;
+    InputStart is;
+    string input;  // what is left of the bytes, once decided
+    bool over;
+  } cases[] = {
+      {"", false, InputStart::kUndecided, "", false},
+      {"", true, InputStart::kPlain, "", true},
+      {"\xEF\xBB", false, InputStart::kUndecided, "\xEF\xBB", false},
+      {"\xEF\xBB", true, InputStart::kPlain, "\xEF\xBB", true},
+      {"\xEF\xBB\xBF", false, InputStart::kUtf8Mark, "", false},
+      {"\xEF\xBB\xBF", true, InputStart::kUtf8Mark, "", true},
+      {"3", false, InputStart::kPlain, "3", false},
+      {"\xEF" "3", false, InputStart::kPlain, "\xEF" "3", false},
+      {"\xFF\xFE", false, InputStart::kUtf16, "", true},
+      {"\xFE\xFF", false, InputStart::kUtf16, "", true},
+      {"\xFF", false, InputStart::kUndecided, "\xFF", false},
+      {"\x1a", false, InputStart::kPlain, "", true},
+      {"\xEF\xBB\xBF\x1a", false, InputStart::kUtf8Mark, "", true},
+      // The fake input is known whole at once.
+      {"\xEF\xBB\xBF" "3\r\n\x1a" "1", true, InputStart::kUtf8Mark, "3\r\n",
+       true},
+      {string("\xFF\xFE" "3\0", 4), true, InputStart::kUtf16, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes) + (c.ended ? ", ended" : ""));
+    string bytes = c.bytes;
+    bool over = false;
+    EXPECT_EQ(name_of(input_begin(bytes, c.ended, &over)), name_of(c.is));
+    EXPECT_EQ(bytes, c.input);
+    EXPECT_EQ(over, c.over);
+  }
+}
+
 TEST(InputText, NothingAfterCtrlZIsInput) {
   const struct {
     std::string bytes, kept;

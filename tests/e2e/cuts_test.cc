@@ -109,12 +109,28 @@ TEST_F(Cuts, ChainsOfCutRunsLoseNothing) {
   }
 }
 
-using Leftovers = Cuts;
+// What the reset says comes from what each step returned: when another
+// program puts a file under the hosts file's name right after the old one
+// was moved to its backup, the old one was backed up, and only the default
+// could not be written.
+TEST_F(Cuts, ResetSaysWhatEachStepDid) {
+  lay_out("current", kAbsent, kAbsent);
+  const Cut put_one_back{1, true, [] { write_file(hosts(), "theirs"); }};
+  Outcome outcome = run_netmend("2\r\n2\r\n", Input::kFile,
+                                test_environment(), netmend_path(), "",
+                                put_one_back);
+  EXPECT_FALSE(outcome.cut_short);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, reset_output(true, kNotWritten));
+  expect_only({"theirs", "current", kAbsent});
+}
+
+using OthersFiles = Cuts;
 
 // Files named like a hosts file with ".~1" after it are not the program's:
 // they are left where they lie, whether the name they stand beside is free
 // or taken, and change nothing the program does.
-TEST_F(Leftovers, LookalikeFilesAreLeftAlone) {
+TEST_F(OthersFiles, SimilarNamesAreLeftAlone) {
   const struct {
     const char* name;
     Files before;
@@ -144,13 +160,13 @@ TEST_F(Leftovers, LookalikeFilesAreLeftAlone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     lay_out(c.before);
-    write_file(lookalike(c.beside()), "not netmend's");
-    others_.insert(lookalike(c.beside()).substr(etc_dir().size() + 1));
+    write_file(similar_name(c.beside()), "not netmend's");
+    others_.insert(similar_name(c.beside()).substr(etc_dir().size() + 1));
     Outcome outcome = run(c.input);
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output, c.output);
     expect_only(c.after);
-    EXPECT_EQ(read_file(lookalike(c.beside())), "not netmend's");
+    EXPECT_EQ(read_file(similar_name(c.beside())), "not netmend's");
   }
 }
 
