@@ -435,7 +435,7 @@ std::string output_so_far(const Running& run) {
 
 std::string wait_for_output(const Running& run, const std::string& output) {
   std::string now = output_so_far(run);
-  for (int tries = 0; tries < 600 && now != output; ++tries) {
+  for (int tries = 0; tries < 200 && now != output; ++tries) {
     Sleep(100);
     now = output_so_far(run);
   }

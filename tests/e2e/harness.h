@@ -92,7 +92,7 @@ Outcome finish_netmend(Running& run, const Cut& cut = {});
 // What a running copy has written to standard output so far.
 std::string output_so_far(const Running& run);
 
-// Waits, for a minute at most, until a running copy's output is |output|
+// Waits, for 20 seconds at most, until a running copy's output is |output|
 // and has stayed so for a moment; returns what it is by then.
 std::string wait_for_output(const Running& run, const std::string& output);
 

@@ -1,5 +1,6 @@
-// How the command interpreter is found: COMSPEC, else CMD.EXE on PATH, and
-// nowhere else.
+// How the command interpreter is found, through the real program: COMSPEC,
+// else CMD.EXE on PATH, and nowhere else. Which entries count, and in what
+// order, is the portable search's, in the unit tests.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -38,53 +39,14 @@ TEST(Runner, NeverTakesCmdExeFromTheCurrentOrTheProgramsDirectory) {
   }
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", "");
+  // "." first: a relative entry is passed over, not looked up from the
+  // current directory.
   set_variable(environment, "PATH",
-               on_path + ";" + windows_dir() + "\\system32");
+               ".;" + on_path + ";" + windows_dir() + "\\system32");
   Outcome run =
       run_netmend("5\r\n", Input::kFile, environment, program, current);
   EXPECT_EQ(run.status, 0u);
   EXPECT_EQ(run.output, kStart + marker("cls", on_path + "\\CMD.EXE"));
-}
-
-// A relative PATH entry or COMSPEC would be looked up from the current
-// directory, which for an elevated program may be a downloads folder: such
-// an entry is passed over, and such a COMSPEC names no program.
-TEST(Runner, RelativePathsNeverNameTheInterpreter) {
-  const std::string current = make_temp_dir();
-  const std::string on_path = make_temp_dir();
-  const std::string planted = current + "\\CMD.EXE";
-  ASSERT_TRUE(CreateDirectoryA((current + "\\bin").c_str(), nullptr));
-  for (const std::string& cmd :
-       {planted, current + "\\bin\\CMD.EXE", on_path + "\\CMD.EXE"})
-    ASSERT_TRUE(CopyFileA(recorder_path().c_str(), cmd.c_str(), FALSE));
-  const std::string found = kStart + marker("cls", on_path + "\\CMD.EXE");
-  const struct {
-    const char* name;
-    std::string comspec, path, output;
-  } cases[] = {
-      {"PATH with . first", "", ".;" + on_path, found},
-      {"PATH with a subfolder first", "", "bin;" + on_path, found},
-      {"PATH with ..\\ first", "",
-       "..\\" + current.substr(current.rfind('\\') + 1) + ";" + on_path,
-       found},
-      {"PATH with C:bin first", "", current.substr(0, 2) + "bin;" + on_path,
-       found},
-      {"COMSPEC CMD.EXE", "CMD.EXE", on_path, kStart},
-      {"COMSPEC .\\CMD.EXE", ".\\CMD.EXE", on_path, kStart},
-      {"COMSPEC \\ rooted", current.substr(2) + "\\CMD.EXE", on_path,
-       kStart},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> environment = test_environment();
-    set_variable(environment, "COMSPEC", c.comspec);
-    set_variable(environment, "PATH", c.path);
-    Outcome run =
-        run_netmend("5\r\n", Input::kFile, environment, netmend_path(),
-                    current);
-    EXPECT_EQ(run.status, 0u);
-    EXPECT_EQ(run.output, c.output);
-  }
 }
 
 TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
@@ -121,20 +83,6 @@ TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", cmd);
   Outcome run = run_netmend("5\r\n", Input::kFile, environment);
-  EXPECT_EQ(run.output, kStart + marker("cls", cmd));
-}
-
-// A PATH entry may stand in double quotes, as installers write folders with
-// blanks in them.
-TEST(Runner, QuotedPathEntryIsSearchedWithoutItsQuotes) {
-  const std::string cmd = recorder_in_folder_with_blanks("CMD.EXE");
-  ASSERT_FALSE(cmd.empty());
-  const std::string dir = cmd.substr(0, cmd.rfind('\\'));
-  std::vector<std::string> environment = test_environment();
-  set_variable(environment, "COMSPEC", "");
-  set_variable(environment, "PATH", "\"" + dir + "\";" + windows_dir());
-  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
-  EXPECT_EQ(run.status, 0u);
   EXPECT_EQ(run.output, kStart + marker("cls", cmd));
 }
 
