@@ -10,13 +10,17 @@ reads, and 256 pixels (Explorer's large views, Vista and later) as a PNG.
 At 16 pixels the globe keeps only its equator and central meridian, drawn
 a little wider, so that it still reads as a globe.
 
-Every step is integer arithmetic: the shapes are tested with squared
-distances on a grid of whole numbers, and the PNG is compressed by the
-small deflate coder below rather than by the zlib that Python happens to
-be linked with. The output depends on nothing but this file, so any build
-anywhere gives the same bytes.
+Every step of the drawing is integer arithmetic: the shapes are tested
+with squared distances on a grid of whole numbers, so any Python draws the
+same pixels. The build uses the icon kept in the repository,
+src/front/netmend.ico; this script made it and makes it again after a
+change to the drawing. The PNG is compressed by Python's zlib, whose bytes
+may differ between zlib builds: --check compares the pixels, decoded, not
+the bytes.
 
-Usage: make_icon.py OUTPUT.ico
+Usage: make_icon.py OUTPUT.ico      draw the icon
+       make_icon.py --check KEPT.ico  exit 1 unless KEPT.ico holds the
+                                      drawing's pixels, size for size
 """
 import struct
 import sys
@@ -130,102 +134,7 @@ def dib(size):
     return header + pixels + mask
 
 
-class Bits:
-    """Deflate's bit order: each value's bits from the lowest up."""
-
-    def __init__(self):
-        self.out = bytearray()
-        self.value = 0
-        self.count = 0
-
-    def put(self, value, count):
-        self.value |= value << self.count
-        self.count += count
-        while self.count >= 8:
-            self.out.append(self.value & 0xFF)
-            self.value >>= 8
-            self.count -= 8
-
-    def put_code(self, code, count):
-        """A Huffman code goes out from its highest bit down."""
-        self.put(int(format(code, f"0{count}b")[::-1], 2), count)
-
-    def done(self):
-        if self.count:
-            self.out.append(self.value & 0xFF)
-        return bytes(self.out)
-
-
-# Deflate's length and distance codes: (first value, extra bits) each.
-LENGTHS = [(3, 0), (4, 0), (5, 0), (6, 0), (7, 0), (8, 0), (9, 0), (10, 0),
-           (11, 1), (13, 1), (15, 1), (17, 1), (19, 2), (23, 2), (27, 2),
-           (31, 2), (35, 3), (43, 3), (51, 3), (59, 3), (67, 4), (83, 4),
-           (99, 4), (115, 4), (131, 5), (163, 5), (195, 5), (227, 5),
-           (258, 0)]
-DISTANCES = [(1, 0), (2, 0), (3, 0), (4, 0), (5, 1), (7, 1), (9, 2),
-             (13, 2), (17, 3), (25, 3), (33, 4), (49, 4), (65, 5), (97, 5),
-             (129, 6), (193, 6), (257, 7), (385, 7), (513, 8), (769, 8),
-             (1025, 9), (1537, 9), (2049, 10), (3073, 10), (4097, 11),
-             (6145, 11), (8193, 12), (12289, 12), (16385, 13),
-             (24577, 13)]
-
-
-def put_symbol(bits, symbol):
-    """One symbol of the fixed Huffman code (RFC 1951, 3.2.6)."""
-    if symbol < 144:
-        bits.put_code(0x30 + symbol, 8)
-    elif symbol < 256:
-        bits.put_code(0x190 + symbol - 144, 9)
-    elif symbol < 280:
-        bits.put_code(symbol - 256, 7)
-    else:
-        bits.put_code(0xC0 + symbol - 280, 8)
-
-
-def put_match(bits, length, distance):
-    code = max(k for k, (first, _) in enumerate(LENGTHS) if first <= length)
-    first, extra = LENGTHS[code]
-    put_symbol(bits, 257 + code)
-    bits.put(length - first, extra)
-    code = max(k for k, (first, _) in enumerate(DISTANCES)
-               if first <= distance)
-    first, extra = DISTANCES[code]
-    bits.put_code(code, 5)
-    bits.put(distance - first, extra)
-
-
-def deflate(data, stride):
-    """One fixed-Huffman block. Each position repeats, where it can, what
-    lies one pixel back or one row up, the two places a flat drawing
-    repeats itself; the longest such run is taken, the nearer on a tie."""
-    bits = Bits()
-    bits.put(1, 1)  # the last block
-    bits.put(1, 2)  # fixed Huffman codes
-    pos = 0
-    while pos < len(data):
-        best, best_distance = 0, 0
-        for distance in (4, stride):
-            if distance > pos:
-                continue
-            n = 0
-            while n < 258 and pos + n < len(data) and \
-                    data[pos + n] == data[pos + n - distance]:
-                n += 1
-            if n > best:
-                best, best_distance = n, distance
-        if best >= 3:
-            put_match(bits, best, best_distance)
-            pos += best
-        else:
-            put_symbol(bits, data[pos])
-            pos += 1
-    put_symbol(bits, 256)
-    return bits.done()
-
-
 def chunk(kind, body):
-    # CRC-32 and Adler-32 are fixed formulas: zlib computes them the same
-    # everywhere.
     return struct.pack(">I", len(body)) + kind + body + \
         struct.pack(">I", zlib.crc32(kind + body))
 
@@ -234,14 +143,13 @@ def png(size):
     rows = render(size)
     raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel)
                    for row in rows)
-    stream = b"\x78\x01" + deflate(raw, 4 * size + 1) + \
-        struct.pack(">I", zlib.adler32(raw))
+    stream = zlib.compress(raw, 9)
     header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + \
         chunk(b"IDAT", stream) + chunk(b"IEND", b"")
 
 
-def main():
+def icon():
     images = [png(size) if size > 48 else dib(size) for size in SIZES]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
@@ -250,9 +158,93 @@ def main():
         out += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(image),
                            offset)
         offset += len(image)
-    out += b"".join(images)
+    return out + b"".join(images)
+
+
+def png_rows(data):
+    """The rows of (r, g, b, a) of an 8-bit RGBA PNG, top row first."""
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if (depth, colour) != (8, 6):
+                raise ValueError("not an 8-bit RGBA PNG")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = 4 * width
+    rows, previous = [], bytes(stride)
+    for start in range(0, len(raw), stride + 1):
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up = previous[i]
+            corner = previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                near = min((abs(p - left), 0, left), (abs(p - up), 1, up),
+                           (abs(p - corner), 2, corner))[2]
+                line[i] = (line[i] + near) & 255
+        previous = bytes(line)
+        rows.append([tuple(line[i:i + 4]) for i in range(0, stride, 4)])
+    return rows
+
+
+def dib_rows(data, size):
+    """The rows of (r, g, b, a) of a 32-bit icon image, top row first."""
+    pixels = data[40:40 + 4 * size * size]
+    rows = [[(pixels[k + 2], pixels[k + 1], pixels[k], pixels[k + 3])
+             for k in range(4 * size * j, 4 * size * (j + 1), 4)]
+            for j in range(size)]
+    return list(reversed(rows))
+
+
+def images_of(data):
+    """{size: the image's bytes} of an .ico file."""
+    count = struct.unpack("<H", data[4:6])[0]
+    images = {}
+    for n in range(count):
+        side, _, _, _, _, _, length, offset = struct.unpack(
+            "<BBBBHHII", data[6 + 16 * n:22 + 16 * n])
+        images[side or 256] = data[offset:offset + length]
+    return images
+
+
+def check(path):
+    """True when the icon at |path| holds the drawing's pixels; a DIB's
+    mask, which is no compressed form, is compared byte for byte."""
+    with open(path, "rb") as f:
+        kept = images_of(f.read())
+    drawn = images_of(icon())
+    same = sorted(kept) == sorted(drawn)
+    for size in SIZES:
+        if size not in kept:
+            continue
+        if size > 48:
+            ok = png_rows(kept[size]) == png_rows(drawn[size])
+        else:
+            ok = kept[size] == drawn[size] and \
+                dib_rows(kept[size], size) == render(size)
+        if not ok:
+            print(f"{path}: the {size}-pixel image is not the drawing's")
+        same = same and ok
+    return same
+
+
+def main():
+    if sys.argv[1:2] == ["--check"]:
+        sys.exit(0 if check(sys.argv[2]) else 1)
     with open(sys.argv[1], "wb") as f:
-        f.write(out)
+        f.write(icon())
 
 
 if __name__ == "__main__":

@@ -26,7 +26,7 @@ add_custom_target(package
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/release.py
           ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${NETMEND_PACKAGE_FILE}
           $<TARGET_FILE:netmend> ${CMAKE_BINARY_DIR}/package/README.txt
-          ${CMAKE_BINARY_DIR}/package/LICENSE.txt
+          ${CMAKE_BINARY_DIR}/package/LICENSE.txt ${PROJECT_HOMEPAGE_URL}
   COMMENT "Making ${NETMEND_PACKAGE_FILE} and SHA256SUMS"
   VERBATIM)
 add_dependencies(package netmend)

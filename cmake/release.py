@@ -9,7 +9,8 @@ first signed with Authenticode (SHA-256) by osslsigncode; the password
 reaches it through a pipe, never a command line, a file or the output. A
 timestamp is added only when NETMEND_SIGN_TIMESTAMP_URL is set.
 
-Usage: release.py SOURCE_DIR OUTPUT_DIR ZIP_NAME EXE README LICENSE
+Usage: release.py SOURCE_DIR OUTPUT_DIR ZIP_NAME EXE README LICENSE ADDRESS
+(ADDRESS: the program's web address, which the signature names)
 """
 import hashlib
 import os
@@ -20,7 +21,6 @@ import time
 import zipfile
 
 NAME = "netmend"
-ADDRESS = "https://github.com/netmend/netmend"
 EARLIEST = 315532800  # 1980-01-01, the first date a zip entry can hold
 
 
@@ -36,13 +36,13 @@ def release_time(source_dir):
     return time.gmtime(max(int(epoch), EARLIEST))[:6]
 
 
-def sign(exe, signed):
+def sign(exe, signed, address):
     # "-readpass /dev/stdin", not "-": osslsigncode 2.5 (Debian 12) knows
     # only a file name there.
     command = ["osslsigncode", "sign",
                "-pkcs12", os.environ["NETMEND_SIGN_PKCS12"],
                "-readpass", "/dev/stdin",
-               "-h", "sha256", "-n", NAME, "-i", ADDRESS]
+               "-h", "sha256", "-n", NAME, "-i", address]
     url = os.environ.get("NETMEND_SIGN_TIMESTAMP_URL")
     if url:
         command += ["-ts", url]
@@ -93,7 +93,8 @@ def sha256(path):
 
 
 def main():
-    source_dir, out_dir, zip_name, exe, readme, license_file = sys.argv[1:7]
+    (source_dir, out_dir, zip_name, exe, readme, license_file,
+     address) = sys.argv[1:8]
     zip_path = os.path.join(out_dir, zip_name)
     sums_path = os.path.join(out_dir, "SHA256SUMS")
     # A run that fails leaves no package from an earlier run that would
@@ -105,7 +106,7 @@ def main():
     os.makedirs(os.path.join(out_dir, "package"), exist_ok=True)
     staged = os.path.join(out_dir, "package", "netmend.exe")
     if signing:
-        sign(exe, staged)
+        sign(exe, staged, address)
         print("netmend.exe signed")
     else:
         shutil.copyfile(exe, staged)

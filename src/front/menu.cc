@@ -27,8 +27,9 @@ void take_turn_with_other_copies(int choice) {
 }  // namespace
 
 void write_banner() {
-  console_write(std::string("Ver. 1.5 Designed for Windows XP -=Vornak=-\n") +
-                kProjectAddress + "\n\n");
+  console_write("Ver. " NETMEND_VERSION
+                " Designed for Windows XP -=Vornak=-\n" NETMEND_ADDRESS
+                "\n\n");
   console_write(
       "If your connection to the Internet has failed then this program\n"
       "may repair your connection.\n\n");

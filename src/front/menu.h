@@ -2,10 +2,9 @@
 #ifndef NETMEND_FRONT_MENU_H_
 #define NETMEND_FRONT_MENU_H_
 
-// Where the program comes from, as the banner shows it: one line, no blank.
-constexpr char kProjectAddress[] = "https://github.com/netmend/netmend";
-
-// Writes the three banner texts.
+// Writes the three banner texts. The version (NETMEND_VERSION, its first
+// two parts) and where the program comes from (NETMEND_ADDRESS, one line
+// with no blank) are the build's.
 void write_banner();
 
 // Writes the menu and its prompt, reads a choice from 1 to 5, clears the

@@ -12,8 +12,7 @@ etc="$WINEPREFIX/drive_c/windows/system32/drivers/etc"
 work=$(mktemp -d)
 log="$work/tools.log"
 sock="netmend-console-$$"
-failures=0
-passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 # The tmux server lives on by itself: it must not keep the checkout's lock
 # (fd 9, taken by scripts/test) or any of ctest's pipes.
@@ -42,13 +41,15 @@ setsid -f bash -c "while kill -0 $$ 2>/dev/null; do sleep 1; done
                    $restore_etc" watchdog "$sock" "$etc" "$work" \
   </dev/null >/dev/null 2>&1 9>&-
 
-screen() { tmux_ capture-pane -p -t netmend 2>/dev/null; }
+# Each copy of netmend runs in a tmux session of its own: "netmend", and
+# "second" for a second copy. PANE is one of them, "netmend" if not given.
+screen() { tmux_ capture-pane -p -t "${1:-netmend}" 2>/dev/null; }
 
 # Waits up to 30 seconds for TEXT to be on the screen.
-wait_for() {
+wait_for() {  # TEXT [PANE]
   local text=$1 i
   for i in $(seq 300); do
-    screen | grep -qF -- "$text" && return 0
+    screen "${2:-netmend}" | grep -qF -- "$text" && return 0
     sleep 0.1
   done
   return 1
@@ -58,10 +59,10 @@ wait_for() {
 # raw mode, which it does when the program first reads: keys typed before
 # that would be taken by the terminal as a cooked line, and their Enter
 # handed on as Ctrl+J, which ends no line.
-wait_ready() {
+wait_ready() {  # TEXT [PANE]
   local tty i
-  wait_for "$1" || return 1
-  tty=$(tmux_ display -p -t netmend '#{pane_tty}')
+  wait_for "$1" "${2:-netmend}" || return 1
+  tty=$(tmux_ display -p -t "${2:-netmend}" '#{pane_tty}')
   for i in $(seq 300); do
     stty -F "$tty" -a 2>/dev/null | grep -q -- '-icanon' && return 0
     sleep 0.1
@@ -69,26 +70,26 @@ wait_ready() {
   return 1
 }
 
-check() {  # NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    passes=$((passes + 1))
-    echo "ok: $name"
-  else
-    failures=$((failures + 1))
-    echo "FAILED: $name"
-    echo "--- screen:"
-    screen | sed '/^$/d'
-    echo "--- tools: $( { tr -d '\r' | tr '\n' ';'; } <"$log" 2>/dev/null)"
-  fi
+show_failure() {
+  echo "--- screen:"
+  screen | sed '/^$/d'
+  echo "--- tools: $( { tr -d '\r' | tr '\n' ';'; } <"$log" 2>/dev/null)"
 }
 
-# Starts netmend in a fresh 100x40 terminal, with the stand-in tools first
-# on PATH; the shell in it shows the exit status when the program ends.
-# netmend has the console to itself, as in a window of its own, unless
-# "in_cmd" is given: then it runs inside Wine's cmd, which shares it.
-# Any other argument is added to the command line (a redirection, say).
+# Runs COMMAND in a new 100x40 terminal session PANE, with the stand-in
+# tools first on PATH; the shell in it shows the exit status when the
+# program ends.
+launch() {  # PANE COMMAND
+  tmux_ new-session -d -s "$1" -x 100 -y 40 \
+    "cd '$build' && WINEPATH='$(winepath -w "$build/standins")' \
+     NETMEND_TOOL_LOG='$(winepath -w "$log")' $2; \
+     echo \"EXIT=\$?\"; sleep 600"
+}
+
+# Starts netmend afresh, alone in the "netmend" session. It has the
+# console to itself, as in a window of its own, unless "in_cmd" is given:
+# then it runs inside Wine's cmd, which shares it. Any other argument is
+# added to the command line (a redirection, say).
 start() {
   local run="wine netmend.exe"
   if [ "${1:-}" = in_cmd ]; then
@@ -98,14 +99,11 @@ start() {
   fi
   tmux_ kill-server 2>/dev/null
   rm -f "$log"
-  tmux_ new-session -d -s netmend -x 100 -y 40 \
-    "cd '$build' && WINEPATH='$(winepath -w "$build/standins")' \
-     NETMEND_TOOL_LOG='$(winepath -w "$log")' $run; \
-     echo \"EXIT=\$?\"; sleep 600"
+  launch netmend "$run"
 }
 
-not_on_screen() { ! screen | grep -qF -- "$1"; }
-still_waiting() { sleep 2; not_on_screen "EXIT="; }
+not_on_screen() { ! screen "${2:-netmend}" | grep -qF -- "$1"; }  # TEXT [PANE]
+still_waiting() { sleep 2; not_on_screen "EXIT=" "${1:-netmend}"; }  # [PANE]
 tools_have() { grep -qF -- "$1" "$log" 2>/dev/null; }
 tools_lack() { ! tools_have "$1"; }
 lacks_text() { ! grep -qF -- "$1" "$2"; }
@@ -207,30 +205,16 @@ if [ "$bits" = 32 ]; then
   tmux_ send-keys -t netmend "3" Enter
   wait_for "3. Quit"
   rm -f "$log"
-  tmux_ new-session -d -s second -x 100 -y 40 \
-    "cd '$build' && WINEPATH='$(winepath -w "$build/standins")' \
-     NETMEND_TOOL_LOG='$(winepath -w "$log")' wine netmend.exe; \
-     echo \"EXIT=\$?\"; sleep 600"
-  second_screen() { tmux_ capture-pane -p -t second 2>/dev/null; }
-  second_waits_for() {
-    local i
-    for i in $(seq 300); do
-      second_screen | grep -qF -- "$1" && return 0
-      sleep 0.1
-    done
-    return 1
-  }
-  second_waits_for "Type the number then press [Enter] to choose:"
-  sleep 1
+  launch second "wine netmend.exe"
+  wait_ready "Type the number then press [Enter] to choose:" second
   tmux_ send-keys -t second "2" Enter
   check "second copy: says another copy is running" \
-    second_waits_for "netmend is already running: finish it first."
+    wait_for "netmend is already running: finish it first." second
   check "second copy: pause shows its prompt" \
-    second_waits_for "Press any key to continue"
-  check "second copy: waits for a key" \
-    sh -c 'sleep 2; ! tmux -L "$0" capture-pane -p -t second | grep -qF EXIT=' "$sock"
+    wait_for "Press any key to continue" second
+  check "second copy: waits for a key" still_waiting second
   tmux_ send-keys -t second " "
-  check "second copy: the key ends it with 3" second_waits_for "EXIT=3"
+  check "second copy: the key ends it with 3" wait_for "EXIT=3" second
   check "second copy: no tool ran" tools_lack "ipconfig"
   check "second copy: no hosts file made" test ! -e "$etc/Originalhosts.bak"
   tmux_ send-keys -t netmend "3" Enter
@@ -261,5 +245,4 @@ check "shared console: the program ends with 0 at once" wait_for "EXIT=0"
 check "shared console: no pause" not_on_screen "Press any key to continue"
 check "shared console: the result shows" wait_for "No last hosts file found."
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_done

@@ -231,6 +231,59 @@ std::string upper(std::string s) {
   return s;
 }
 
+// The standard handles of a run in |run.dir|: output and errors to files
+// there, input from a file there holding |input|, or from a pipe whose
+// writing end is |run.feed|.
+STARTUPINFOA standard_handles(Running& run, const std::string& input,
+                              Input from) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput =
+      open_for(run.dir + "\\stdout", GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdError =
+      open_for(run.dir + "\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
+  if (from == Input::kFile) {
+    write_file(run.dir + "\\stdin", input);
+    startup.hStdInput =
+        open_for(run.dir + "\\stdin", GENERIC_READ, OPEN_EXISTING);
+  } else {
+    CreatePipe(&startup.hStdInput, &run.feed, nullptr, 1 << 16);
+    inheritable(startup.hStdInput);
+  }
+  return startup;
+}
+
+// Starts |program| as "netmend.exe", as the test's debuggee when
+// |debugged|. A program that is being written (a build in the same
+// directory) cannot be started for that moment: error 2 or 126 under
+// Wine. A few tries apart ride that out; a program that cannot start at
+// all fails them all. Returns the error codes of the failed tries, empty
+// once it has started.
+std::string create_process(const std::string& program,
+                           const std::vector<std::string>& environment,
+                           const std::string& cwd, bool debugged,
+                           STARTUPINFOA& startup,
+                           PROCESS_INFORMATION* process) {
+  std::string command_line = "netmend.exe";
+  std::string block = environment_block(environment);
+  std::string errors;
+  const DWORD flags = debugged ? DEBUG_ONLY_THIS_PROCESS : 0;
+  for (int tries = 0; tries < 3; ++tries) {
+    if (CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr,
+                       TRUE, flags, &block[0], cwd.c_str(), &startup,
+                       process)) {
+      if (!errors.empty())
+        std::fprintf(stderr, "note: %s started on try %d (error codes:%s)\n",
+                     program.c_str(), tries + 1, errors.c_str());
+      return "";
+    }
+    errors += " " + std::to_string(GetLastError());
+    Sleep(500);
+  }
+  return errors;
+}
+
 }  // namespace
 
 std::string input_name(Input from) {
@@ -364,50 +417,15 @@ Running start_netmend(const std::string& input, Input from,
   Running run;
   run.program = program;
   run.dir = make_temp_dir();
-  const std::string cwd = working_dir.empty() ? run.dir : working_dir;
-  HANDLE out = open_for(run.dir + "\\stdout", GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE err = open_for(run.dir + "\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
-
-  HANDLE in = INVALID_HANDLE_VALUE;
-  if (from == Input::kFile) {
-    write_file(run.dir + "\\stdin", input);
-    in = open_for(run.dir + "\\stdin", GENERIC_READ, OPEN_EXISTING);
-  } else {
-    CreatePipe(&in, &run.feed, nullptr, 1 << 16);
-    inheritable(in);
-  }
-
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in;
-  startup.hStdOutput = out;
-  startup.hStdError = err;
+  STARTUPINFOA startup = standard_handles(run, input, from);
   PROCESS_INFORMATION process = {};
-  std::string command_line = "netmend.exe";
-  std::string block = environment_block(environment);
-  // A program that is being written (a build in the same directory) cannot
-  // be started for that moment: error 2 or 126 under Wine. A few tries
-  // apart ride that out; a program that cannot start at all fails them all,
-  // and every error code is shown.
-  std::string errors;
-  const DWORD flags = debugged ? DEBUG_ONLY_THIS_PROCESS : 0;
-  for (int tries = 0; tries < 3; ++tries) {
-    if (CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr,
-                       TRUE, flags, &block[0], cwd.c_str(), &startup,
-                       &process)) {
-      if (!errors.empty())
-        std::fprintf(stderr, "note: %s started on try %d (error codes:%s)\n",
-                     program.c_str(), tries + 1, errors.c_str());
-      errors.clear();
-      break;
-    }
-    errors += " " + std::to_string(GetLastError());
-    Sleep(500);
-  }
-  CloseHandle(in);
-  CloseHandle(out);
-  CloseHandle(err);
+  const std::string errors =
+      create_process(program, environment,
+                     working_dir.empty() ? run.dir : working_dir, debugged,
+                     startup, &process);
+  CloseHandle(startup.hStdInput);
+  CloseHandle(startup.hStdOutput);
+  CloseHandle(startup.hStdError);
   if (!errors.empty()) {
     if (run.feed != INVALID_HANDLE_VALUE)
       CloseHandle(run.feed);
@@ -418,14 +436,10 @@ Running start_netmend(const std::string& input, Input from,
   }
   CloseHandle(process.hThread);
   run.process = process.hProcess;
-  if (run.feed != INVALID_HANDLE_VALUE) {
-    DWORD written;
-    WriteFile(run.feed, input.data(), DWORD(input.size()), &written, nullptr);
-    if (from == Input::kPipe) {
-      CloseHandle(run.feed);
-      run.feed = INVALID_HANDLE_VALUE;
-    }
-  }
+  if (from == Input::kPipe)
+    send_and_close(run, input);
+  else
+    send(run, input);
   return run;
 }
 

@@ -228,4 +228,31 @@ TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
             kRestoreMenu + kRestoreCommands + "Last hosts file restored.");
 }
 
+// A copy ended while it held the turn (its window closed) leaves the lock
+// abandoned; while another program keeps a handle to it, the lock lives
+// on. The next copy takes it all the same and goes on.
+TEST_F(OneCopy, TurnOfACopyThatWasEndedPassesOn) {
+  lay_out(kDefault, "first", "second");
+  Running first =
+      start_netmend("3\r\n", Input::kOpenPipe, test_environment());
+  ASSERT_TRUE(first.process) << first.failure;
+  for (int i = 0; i < 600 && output_so_far(first).find(marker("cls")) ==
+                                 std::string::npos;
+       ++i)
+    Sleep(50);
+  ASSERT_NE(output_so_far(first).find(marker("cls")), std::string::npos);
+  // This test keeps a handle, as any other program may.
+  HANDLE kept = OpenMutexA(SYNCHRONIZE, FALSE, "Global\\netmend-hosts-files");
+  ASSERT_NE(kept, nullptr);
+  TerminateProcess(first.process, 1);
+  finish_netmend(first);
+
+  Outcome next = run("3\r\n2\r\n");
+  CloseHandle(kept);
+  EXPECT_EQ(next.status, 0u);
+  EXPECT_EQ(next.output,
+            kRestoreMenu + kRestoreCommands + "Last hosts file restored.");
+  expect_files("second", "first", kAbsent);
+}
+
 }  // namespace

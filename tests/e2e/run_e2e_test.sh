@@ -148,5 +148,30 @@ wine: failed to map the shared user data
 --
 LOG
 
+# Without any message of Wine's, the run ends as the test program did, not
+# as the copy of its log did: a failing test, and a test program that
+# ended with a failure and no test's word for it (a crash, say).
+replay plain-failure 1 none <<'LOG'
+1
+[ RUN      ] A.Broken
+[  FAILED  ] A.Broken (1 ms)
+[  FAILED  ] 1 test, listed below:
+[  FAILED  ] A.Broken
+--
+LOG
+
+replay program-failed-log-clean 1 none <<'LOG'
+3
+[ RUN      ] A.Crashes
+--
+LOG
+
+replay plain-pass 0 none <<'LOG'
+0
+[ RUN      ] A.Fine
+[       OK ] A.Fine (1 ms)
+--
+LOG
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

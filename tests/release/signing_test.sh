@@ -3,27 +3,16 @@
 # certificate made here: the signed netmend.exe verifies against it, still
 # passes the release checks and runs, stays under 256 KiB, and without its
 # signature is byte for byte the unsigned build. The password never shows.
-# Usage: signing_test.sh BUILD_DIR SOURCE_DIR ZIP_NAME   (the win32 build)
+# Usage: signing_test.sh BUILD_DIR SOURCE_DIR ZIP_NAME ADDRESS
+#        (the win32 build; ADDRESS, the program's web address)
 set -u
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 zip_name=$3
+address=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
-
-check() {  # NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    passes=$((passes + 1))
-    echo "ok: $name"
-  else
-    failures=$((failures + 1))
-    echo "FAILED: $name"
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 # osslsigncode as the packager finds it on PATH: a wrapper that records its
 # arguments, its environment and its standard input, then runs the real one.
@@ -49,7 +38,7 @@ pack() {  # OUT [VARIABLE=VALUE...]
   PATH="$work/bin:$PATH" env -u SOURCE_DATE_EPOCH -u NETMEND_SIGN_PKCS12 \
     -u NETMEND_SIGN_PASSWORD "$@" \
     python3 "$source/cmake/release.py" "$source" "$out" "$zip_name" \
-    "$build/netmend.exe" "$build/package/README.txt" "$licence" \
+    "$build/netmend.exe" "$build/package/README.txt" "$licence" "$address" \
     >"$out.log" 2>&1
 }
 
@@ -126,7 +115,7 @@ check "it is a SHA-256 signature" \
 check "it names the program" \
   grep -qF "Text description: netmend" "$work/verify.log"
 check "it gives the web address" \
-  grep -qF "URL description: https://github.com/netmend/netmend" "$work/verify.log"
+  grep -qF "URL description: $address" "$work/verify.log"
 check "the signed exe is under 256 KiB" size_below "$signed" 262144
 cp "$work/out/$zip_name" "$work/out/SHA256SUMS" "$work/unzipped/"
 check "SHA256SUMS checks the zip and the signed exe" \
@@ -192,6 +181,19 @@ check "no package is left when zipping fails" no_package "$work/half-zipped"
 check "no part of the zip is left when zipping fails" \
   test -z "$(ls "$work/half-zipped" | grep -v '^package$')"
 
+# A packager ended while it writes the zip (power, Ctrl+C, a time limit)
+# leaves no zip under the package's name: the licence it packs last is a
+# named pipe that never ends, which holds it there.
+mkfifo "$work/endless-licence"
+licence="$work/endless-licence" pack "$work/killed" &
+for _ in $(seq 100); do
+  [ -s "$work/killed/$zip_name.part" ] || [ -e "$work/killed/$zip_name" ] && break
+  sleep 0.1
+done
+pkill -KILL -f "release.py $source $work/killed " 2>/dev/null
+wait
+check "a packager ended while zipping leaves no zip under its name" \
+  test ! -e "$work/killed/$zip_name"
+
 [ "$failures" -eq 0 ] || tail -n 20 "$work/verify.log" "$work/release.log"
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_done
