@@ -369,7 +369,9 @@ TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
 // is waited out, and the move goes through with its usual text; one that
 // holds on for the whole run is not, and nothing is lost; a move that can
 // never succeed (a read-only or folder target) is not even tried.
-TEST_F(Faults, MovesWaitOutBriefHoldsOnly) {
+using HeldFiles = Faults;
+
+TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
   const std::string restored_original =
       kRestoreMenu + kRestoreCommands + "Original hosts file restored.";
   const std::string restored_last =

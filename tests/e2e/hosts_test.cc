@@ -183,7 +183,25 @@ TEST_F(Choice3, RestoreThatCannotHappenIsNotReportedAsDone) {
   EXPECT_EQ(read_file(last()), "second");
 }
 
-using OneCopy = HostsFiles;
+class OneCopy : public HostsFiles {
+ protected:
+  // A first copy waiting at its restore menu, on a pipe that stays open;
+  // it has taken its turn by the time its screen is cleared.
+  Running first_copy_in_choice_3() {
+    Running first =
+        start_netmend("3\r\n", Input::kOpenPipe, test_environment());
+    if (!first.process) {
+      ADD_FAILURE() << first.failure;
+      return first;
+    }
+    for (int i = 0; i < 600 && output_so_far(first).find(marker("cls")) ==
+                                   std::string::npos;
+         ++i)
+      Sleep(50);
+    EXPECT_NE(output_so_far(first).find(marker("cls")), std::string::npos);
+    return first;
+  }
+};
 
 // While one copy is in choice 3 (waiting at its restore menu), a second
 // copy that answers 2 or 3 says so on standard error and does nothing at
@@ -191,15 +209,8 @@ using OneCopy = HostsFiles;
 // either, and are left out here for their time).
 TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
   lay_out("current", "first", "second");
-  Running first =
-      start_netmend("3\r\n", Input::kOpenPipe, test_environment());
-  ASSERT_TRUE(first.process) << first.failure;
-  // The first copy has its turn by the time its screen is cleared.
-  for (int i = 0; i < 600 && output_so_far(first).find(marker("cls")) ==
-                                 std::string::npos;
-       ++i)
-    Sleep(50);
-  ASSERT_NE(output_so_far(first).find(marker("cls")), std::string::npos);
+  Running first = first_copy_in_choice_3();
+  ASSERT_TRUE(first.process);
 
   for (const char* answer : {"2\r\n2\r\n", "3\r\n1\r\n"}) {
     SCOPED_TRACE(answer);
@@ -233,14 +244,8 @@ TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
 // on. The next copy takes it all the same and goes on.
 TEST_F(OneCopy, TurnOfACopyThatWasEndedPassesOn) {
   lay_out(kDefault, "first", "second");
-  Running first =
-      start_netmend("3\r\n", Input::kOpenPipe, test_environment());
-  ASSERT_TRUE(first.process) << first.failure;
-  for (int i = 0; i < 600 && output_so_far(first).find(marker("cls")) ==
-                                 std::string::npos;
-       ++i)
-    Sleep(50);
-  ASSERT_NE(output_so_far(first).find(marker("cls")), std::string::npos);
+  Running first = first_copy_in_choice_3();
+  ASSERT_TRUE(first.process);
   // This test keeps a handle, as any other program may.
   HANDLE kept = OpenMutexA(SYNCHRONIZE, FALSE, "Global\\netmend-hosts-files");
   ASSERT_NE(kept, nullptr);

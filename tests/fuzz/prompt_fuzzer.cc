@@ -3,7 +3,8 @@
 // must return an answer in range or end the program for the end of input,
 // and look at the input a number of times in proportion to it (the fake
 // input aborts past that bound). The start of the input, read a byte at a
-// time, is decided by its third byte at the latest and stays decided.
+// time, is decided by its third byte at the latest and stays decided, and
+// leaves the same input as the whole input taken at once.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     decided = start;
   }
+  // The reader takes the start a byte at a time until it is decided, and
+  // the rest as it comes, cut at a Ctrl+Z; the fake takes it all at once.
+  // Both must leave the same input.
+  std::string bytes;
+  bool over = false;
+  size_t n = 0;
+  InputStart start = InputStart::kUndecided;
+  while (start == InputStart::kUndecided) {
+    const bool ended = n == size;
+    if (!ended)
+      bytes += input[n++];
+    start = input_begin(bytes, ended, &over);
+  }
+  std::string rest = over ? std::string() : input.substr(n);
+  input_cut_at_ctrl_z(rest);
+  std::string whole = input;
+  bool whole_over = false;
+  input_begin(whole, true, &whole_over);
+  if (bytes + rest != whole)
+    std::abort();
   static const struct {
     int high;
     Retry retry;
