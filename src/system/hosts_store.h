@@ -16,6 +16,11 @@ struct HostsPaths {
 // (a relative one would name a folder under the current one).
 HostsPaths hosts_paths();
 
+// Every move here is one rename, onto the disk before it returns. A move
+// refused because another program has a file open (a scanner glancing at
+// a file that just changed) is tried again for about two seconds; one
+// that can never succeed fails at once.
+
 // What reset_hosts_file() did.
 enum class HostsReset {
   kSetToDefault,  // the old file is a backup, the default one in its place
@@ -33,10 +38,6 @@ HostsReset reset_hosts_file(const HostsPaths& paths);
 
 // Moves |backup| (one of the two backups) over the hosts file. Returns
 // false when it could not be moved; both files then stay as they were.
-//
-// A move refused because another program has a file open (a scanner
-// glancing at a file that just changed) is tried again for about two
-// seconds; one that can never succeed fails at once.
 bool restore_from_backup(const HostsPaths& paths, const std::string& backup);
 
 #endif  // NETMEND_SYSTEM_HOSTS_STORE_H_

@@ -79,8 +79,8 @@ TEST_F(PlantedTools, RelativeWindirNamesNoFolder) {
   write_file(dir + "\\hosts", "planted");
   // The last one is drive-relative: "rel" under the current folder of the
   // current folder's drive.
-  for (const std::string& windir :
-       {std::string("rel"), std::string(".\\rel"), current.substr(0, 2) + "rel"}) {
+  for (const std::string& windir : {std::string("rel"), std::string(".\\rel"),
+                                    current.substr(0, 2) + "rel"}) {
     SCOPED_TRACE(windir);
     lay_out("current", kAbsent, kAbsent);
     std::vector<std::string> environment = test_environment();
