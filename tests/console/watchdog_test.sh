@@ -28,12 +28,23 @@ wait "$test_pid" 2>/dev/null
 
 server_gone() { ! tmux -L "netmend-console-$test_pid" list-sessions >/dev/null 2>&1; }
 etc_back() { snapshot | cmp -s - "$work/before"; }
-settled() { server_gone && etc_back; }
+# No process of this prefix runs netmend any more (one left would hold its
+# turn and the hosts files): the other prefix's tests may run their own.
+netmend_gone() {
+  local pid
+  for pid in $(pgrep -f 'netmend\.exe'); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" |
+      grep -qxF "WINEPREFIX=$WINEPREFIX" && return 1
+  done
+  return 0
+}
+settled() { server_gone && etc_back && netmend_gone; }
 for _ in $(seq 200); do
   settled && break
   sleep 0.1
 done
 check "its tmux server is gone" server_gone
 check "its etc folder is as it was" etc_back
+check "no netmend of its is left running" netmend_gone
 show_failure() { diff <(snapshot) "$work/before"; }
 checks_done
