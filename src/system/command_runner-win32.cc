@@ -28,11 +28,6 @@ std::string short_path(const std::string& path) {
   return short_form.empty() ? path : short_form;
 }
 
-std::string find_interpreter() {
-  return interpreter_path(environment_value("COMSPEC"),
-                          environment_value("PATH"), file_exists);
-}
-
 // Under WOW64 a 32-bit program sees system32 as SysWOW64: COMSPEC would
 // start the 32-bit interpreter, and every tool it finds would be 32-bit
 // too (64-bit Windows has no 32-bit nbtstat). The interpreter is looked up
@@ -83,8 +78,8 @@ struct Interpreter {
 // its current folder before the PATH folders, and this program's own may
 // be a downloads folder that anyone can write: the system's Windows
 // folder, which only administrators can write, holds none of the tools'
-// names. It is never a network share either, which cmd refuses as a
-// current folder.
+// names. It is never a network share either, which cmd warns of and
+// will not take as its current folder.
 const std::string& start_directory() {
   static const std::string dir = system_windows_directory();
   return dir;
@@ -95,7 +90,8 @@ const std::string& start_directory() {
 const Interpreter& interpreter() {
   static const Interpreter found = as_native_program([] {
     Interpreter interpreter;
-    const std::string found = find_interpreter();
+    const std::string found = interpreter_path(
+        environment_value("COMSPEC"), environment_value("PATH"), file_exists);
     if (!found.empty()) {
       interpreter.path = full_path(found);
       interpreter.short_path = short_path(interpreter.path);

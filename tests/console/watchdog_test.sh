@@ -13,6 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 snapshot() { (cd "$etc" && ls -l --time-style=+ && cat hosts 2>/dev/null); }
 snapshot >"$work/before"
+show_failure() { diff <(snapshot) "$work/before"; }
 
 # The console test's first steps run choice 2, which backs up the hosts
 # file: it is ended right after that, with the etc folder changed.
@@ -46,5 +47,4 @@ done
 check "its tmux server is gone" server_gone
 check "its etc folder is as it was" etc_back
 check "no netmend of its is left running" netmend_gone
-show_failure() { diff <(snapshot) "$work/before"; }
 checks_done
