@@ -11,12 +11,32 @@
 
 namespace {
 
-// Choices 2 and 3 move the hosts files: two copies at once would each move
-// them under the other's feet and report what the other did. The second
-// copy does nothing and says so; in a window of its own, which would close
-// at once, the word stays until a key is pressed.
+struct MenuEntry {
+  const char* label;
+  void (*procedure)();  // null for Quit
+  // Choices 2 and 3 move the hosts files: two copies at once would each
+  // move them under the other's feet and report what the other did.
+  bool takes_turns;
+};
+
+// The main menu, in the order of its numbers.
+constexpr MenuEntry kMenu[] = {
+    {"Continue Resetting Internet", reset_connection, false},
+    {"Reset Hosts file and Winsock (Try if choice 1 fails)",
+     reset_hosts_and_winsock, true},
+    {"Undo changes from choice 2", restore_hosts, true},
+    {"Trouble shoot your connection (Try if choice 1 and 2 fail)",
+     troubleshoot_connection, false},
+    {"Quit", nullptr, false},
+};
+constexpr int kChoices = sizeof kMenu / sizeof *kMenu;
+
+const MenuEntry& entry(int choice) { return kMenu[choice - 1]; }
+
+// The second copy does nothing and says so; in a window of its own, which
+// would close at once, the word stays until a key is pressed.
 void take_turn_with_other_copies(int choice) {
-  if ((choice != 2 && choice != 3) || hold_hosts_files())
+  if (!entry(choice).takes_turns || hold_hosts_files())
     return;
   console_write_error("netmend is already running: finish it first.\n");
   if (console_is_own_window())
@@ -40,25 +60,17 @@ void write_banner() {
 }
 
 int show_main_menu() {
-  console_write(
-      "\t1. Continue Resetting Internet\n"
-      "\t2. Reset Hosts file and Winsock (Try if choice 1 fails)\n"
-      "\t3. Undo changes from choice 2\n"
-      "\t4. Trouble shoot your connection (Try if choice 1 and 2 fail)\n"
-      "\t5. Quit\n\n");
-  const int choice = ask(5, Retry::kSilent);
+  std::string menu;
+  for (int choice = 1; choice <= kChoices; ++choice)
+    menu += "\t" + std::to_string(choice) + ". " + entry(choice).label + "\n";
+  console_write(menu + "\n");
+  const int choice = ask(kChoices, Retry::kSilent);
   take_turn_with_other_copies(choice);
   run_command("cls");
   return choice;
 }
 
 void run_choice(int choice) {
-  static void (*const procedures[])() = {
-      reset_connection,
-      reset_hosts_and_winsock,
-      restore_hosts,
-      troubleshoot_connection,
-  };
-  if (choice >= 1 && choice <= 4)
-    procedures[choice - 1]();
+  if (choice >= 1 && choice <= kChoices && entry(choice).procedure)
+    entry(choice).procedure();
 }

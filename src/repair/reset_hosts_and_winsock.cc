@@ -33,6 +33,7 @@ void reset_hosts_and_winsock() {
   console_write("\n(+) Hosts file and Winsock reset\n\n");
   switch (reset) {
     case HostsReset::kSetToDefault:
+    case HostsReset::kEmptyFilled:
     case HostsReset::kCreated:
       console_write(
           "The hosts file was set to default, but the\n"

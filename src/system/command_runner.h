@@ -2,6 +2,7 @@
 #ifndef NETMEND_SYSTEM_COMMAND_RUNNER_H_
 #define NETMEND_SYSTEM_COMMAND_RUNNER_H_
 
+#include <optional>
 #include <string>
 
 // Runs |line| as "<interpreter> /d /c <line>" in this console, with this
@@ -9,13 +10,17 @@
 // folder (never this program's current folder, where a tool's name could
 // be planted), and waits for it to end. The interpreter is the program
 // COMSPEC names, else CMD.EXE from the PATH directories (interpreter.h),
-// found once, at the first command; on 64-bit Windows it is found and
-// started as a native program sees the file system, so that it and the
-// tools it starts are the native ones.
+// as a native program of the system finds it (command_start.h).
 // Pending output is written out and the rest of the last typed line
-// dropped just before the start.
-// Returns the interpreter's exit status, or -1 when there is none to run
-// or it cannot start; nothing is written then.
+// dropped just before the start. Returns the interpreter's exit status,
+// or nothing when none ran: there is none, the system names no Windows
+// folder to start it in, or it could not be started.
+std::optional<int> try_command(const std::string& line);
+
+// What run_command() returns when no interpreter ran.
+constexpr int kCommandNotRun = -1;
+
+// try_command() for the steps that go on whatever a command did.
 int run_command(const std::string& line);
 
 #endif  // NETMEND_SYSTEM_COMMAND_RUNNER_H_

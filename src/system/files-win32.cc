@@ -2,8 +2,74 @@
 
 #include <windows.h>
 
-bool file_exists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+static_assert(kErrorAccessDenied == ERROR_ACCESS_DENIED &&
+              kErrorSharingViolation == ERROR_SHARING_VIOLATION &&
+              kErrorLockViolation == ERROR_LOCK_VIOLATION &&
+              kErrorFileExists == ERROR_FILE_EXISTS);
+static_assert(kMoveReplaceExisting == MOVEFILE_REPLACE_EXISTING &&
+              kMoveWriteThrough == MOVEFILE_WRITE_THROUGH);
+
+NameAttributes name_attributes(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  NameAttributes name;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+    return name;
+  name.taken = true;
+  name.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  name.read_only = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  name.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return name;
 }
+
+unsigned long move_file_once(const std::string& from, const std::string& to,
+                             unsigned flags) {
+  if (MoveFileExA(from.c_str(), to.c_str(), flags))
+    return 0;
+  return GetLastError();
+}
+
+namespace {
+
+bool write_all(HANDLE file, std::string_view text) {
+  DWORD written = 0;
+  return WriteFile(file, text.data(), DWORD(text.size()), &written,
+                   nullptr) &&
+         written == text.size();
+}
+
+}  // namespace
+
+bool create_new_file(const std::string& path, std::string_view text) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                            nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  const bool written = write_all(file, text);
+  return CloseHandle(file) && written;
+}
+
+EmptyFileWrite write_into_empty_file(const std::string& path,
+                                     std::string_view text) {
+  // Read sharing only: nobody else writes it between the question and the
+  // write.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return EmptyFileWrite::kNotOpened;
+  DWORD high = 0;
+  const DWORD low = GetFileSize(file, &high);
+  EmptyFileWrite result = EmptyFileWrite::kNotEmpty;
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+    result = EmptyFileWrite::kNotOpened;
+  else if (low == 0 && high == 0)
+    result = write_all(file, text) ? EmptyFileWrite::kWritten
+                                   : EmptyFileWrite::kFailed;
+  if (!CloseHandle(file) && result == EmptyFileWrite::kWritten)
+    result = EmptyFileWrite::kFailed;
+  return result;
+}
+
+void sleep_ms(unsigned ms) { Sleep(ms); }

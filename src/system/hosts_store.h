@@ -1,5 +1,6 @@
 // The hosts file and its two backups, in system32\drivers\etc under the
-// Windows directory.
+// Windows directory. Portable: the decisions are here, over the system's
+// file calls (files.h).
 #ifndef NETMEND_SYSTEM_HOSTS_STORE_H_
 #define NETMEND_SYSTEM_HOSTS_STORE_H_
 
@@ -11,29 +12,45 @@ struct HostsPaths {
   std::string last_backup;      // hosts as found by the latest later reset
 };
 
+// The one line of a default hosts file, with no line end after it.
+constexpr char kDefaultHosts[] = "127.0.0.1       localhost";
+
+// Every move here is one rename, onto the disk before it returns. A move
+// refused because another program has a file open (a scanner glancing at
+// a file that just changed) is tried again after each of these waits, in
+// milliseconds; one that can never succeed fails at once.
+constexpr unsigned kMoveWaitsMs[] = {10, 20, 40, 80, 160, 320, 500, 500, 500};
+constexpr unsigned kMoveTries = sizeof kMoveWaitsMs / sizeof *kMoveWaitsMs + 1;
+constexpr unsigned kMoveWaitedMs = [] {
+  unsigned total = 0;
+  for (unsigned ms : kMoveWaitsMs)
+    total += ms;
+  return total;
+}();
+static_assert(kMoveTries == 10 && kMoveWaitedMs == 2130,
+              "the READMEs say: ten tries, about two seconds");
+
 // The three paths under the directory named by windir, or under the
 // system's own Windows directory when windir is unset, empty or relative
 // (a relative one would name a folder under the current one).
 HostsPaths hosts_paths();
 
-// Every move here is one rename, onto the disk before it returns. A move
-// refused because another program has a file open (a scanner glancing at
-// a file that just changed) is tried again for about two seconds; one
-// that can never succeed fails at once.
-
 // What reset_hosts_file() did.
 enum class HostsReset {
   kSetToDefault,  // the old file is a backup, the default one in its place
+  kEmptyFilled,   // it was empty: the default line is in it, nothing moved
   kCreated,       // there was none; the default one was created
   kLeftAsItWas,   // it could not be moved to a backup, so it was kept
-  kNotWritten,    // backed up, but the default one could not be written
+  kNotWritten,    // the default line could not be written into it
   kNotCreated,    // there was none, and none could be created
 };
 
 // Moves the hosts file to Originalhosts.bak, or, once an Originalhosts.bak
 // exists, over Lasthosts.bak; then writes the default hosts file with its
-// one line and no line end. A hosts file that is still there, whatever kept
-// it from its backup, is never written over.
+// one line and no line end. An empty hosts file holds nothing to keep and
+// never takes a backup's place: the line is written into it. A hosts file
+// that is still there, whatever kept it from its backup, is never written
+// over.
 HostsReset reset_hosts_file(const HostsPaths& paths);
 
 // Moves |backup| (one of the two backups) over the hosts file. Returns

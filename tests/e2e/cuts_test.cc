@@ -125,6 +125,51 @@ TEST_F(Cuts, ResetSaysWhatEachStepDid) {
   expect_only({"theirs", "current", kAbsent});
 }
 
+// A reset ended between creating the default hosts file and writing its
+// line leaves it empty, the user's own in Lasthosts.bak. Choice 2 again, as
+// README.txt advises, writes the line into the empty file and pushes no
+// backup out; both restores then give back what the user had. The same
+// from a reset ended right before or right after its move.
+TEST_F(Cuts, AResetEndedEarlyThenRunAgainLosesNothing) {
+  const struct {
+    const char* name;
+    Cut cut;
+    bool cut_short;
+  } firsts[] = {
+      {"ended before its move", {1, false}, true},
+      {"ended after its move", {1, true}, true},
+      // What a run ended after creating the file, or a write that failed,
+      // leaves: the name taken by an empty file when the default is made.
+      {"the default file left empty",
+       {1, true, [] { write_file(hosts(), ""); }},
+       false},
+  };
+  for (const auto& first : firsts) {
+    SCOPED_TRACE(first.name);
+    lay_out("mine", "first", "second");
+    Outcome cut = run_netmend("2\r\n2\r\n", Input::kFile, test_environment(),
+                              netmend_path(), "", first.cut);
+    EXPECT_EQ(cut.cut_short, first.cut_short);
+    if (!first.cut_short)
+      EXPECT_EQ(cut.output, reset_output(true, kNotWritten));
+    else if (first.cut.after)
+      write_file(hosts(), "");  // as a run ended right after the create
+    if (first.cut.after)
+      expect_files("", "first", "mine");
+
+    Outcome again = run("2\r\n2\r\n");
+    EXPECT_EQ(again.status, 0u);
+    EXPECT_EQ(again.output, reset_output(true));
+    expect_only({kDefault, "first", "mine"});
+    EXPECT_EQ(run("3\r\n2\r\n").output,
+              kRestoreMenu + kRestoreCommands + "Last hosts file restored.");
+    expect_only({"mine", "first", kAbsent});
+    EXPECT_EQ(run("3\r\n1\r\n").output,
+              kRestoreMenu + kRestoreCommands + "Original hosts file restored.");
+    expect_only({"first", kAbsent, kAbsent});
+  }
+}
+
 using OthersFiles = Cuts;
 
 // Files named like a hosts file with ".~1" after it are not the program's:

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "system/hosts_store.h"
+
 namespace {
 
 enum class Fault {
@@ -435,6 +437,44 @@ TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
     } else {
       EXPECT_EQ(outcome.moves, 0);
     }
+  }
+}
+
+// A move that the system refuses with access denied is tried again only
+// where it would replace a file, which is what Windows says of one that
+// another program has open; to a free name it can never go through, and
+// the first refusal is final.
+TEST_F(Faults, NeverPossibleMovesAreTriedOnce) {
+  const struct {
+    const char* name;
+    Files before;
+    std::string (*where)();  // made immovable
+    std::string input;
+    int moves;
+    std::string output;
+  } cases[] = {
+      {"reset, hosts immovable, to a free name", {"current", kAbsent, kAbsent},
+       hosts, "2\r\n2\r\n", 1, reset_output(true, kNotBackedUp)},
+      {"restore 1, no hosts file, the etc folder immovable",
+       {kAbsent, "first", "second"}, etc_dir, "3\r\n1\r\n", 1,
+       kRestoreMenu + restore_commands_without_hosts() +
+           no_hosts_for_attrib() +
+           "Original hosts file could not be restored."},
+      {"reset, hosts immovable, over Lasthosts.bak",
+       {"current", "first", "second"}, hosts, "2\r\n2\r\n", int(kMoveTries),
+       reset_output(true, kNotBackedUp)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out(c.before);
+    apply(Fault::kImmovable, c.where());
+    Outcome outcome = run_netmend(c.input, Input::kFile, test_environment(),
+                                  netmend_path(), "", Cut{kEveryMove});
+    release();
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, c.output);
+    EXPECT_EQ(outcome.moves, c.moves);
+    expect_only(c.before);
   }
 }
 

@@ -58,8 +58,8 @@ TEST(Procedures, RunToTheirEndWhenNoCommandCanRun) {
                     "\n\t(+) IP and DNS Released and Renewed"
                     "\n"
                     "\n\t(+) IP and DNS Released and Renewed") +
-           kAdviceAbc},
-      {"choice 4", "4\r\n", kStart + dos("\n") + kAdviceDef},
+           dos(kAdviceAbc)},
+      {"choice 4", "4\r\n", kStart + dos("\n" + kAdviceDef)},
   };
   for (const auto& c : cases) {
     for (Input from : {Input::kFile, Input::kPipe}) {

@@ -28,7 +28,7 @@ const std::map<std::string, std::set<std::string>> kXpImports = {
       "CreateSemaphoreW", "DeleteCriticalSection", "EnterCriticalSection",
       "ExitProcess", "FreeLibrary", "GetConsoleMode", "GetConsoleProcessList",
       "GetCurrentThreadId", "GetEnvironmentVariableA", "GetExitCodeProcess",
-      "GetFileAttributesA", "GetFullPathNameA", "GetLastError",
+      "GetFileAttributesExA", "GetFileSize", "GetFullPathNameA", "GetLastError",
       "GetModuleHandleA", "GetModuleHandleW", "GetProcAddress",
       "GetShortPathNameA", "GetStartupInfoA", "GetStdHandle",
       "GetSystemWindowsDirectoryA", "InitializeCriticalSection",

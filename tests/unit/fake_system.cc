@@ -13,7 +13,11 @@ std::string input_;
 size_t next_ = 0;
 size_t peeks_ = 0;
 size_t peek_limit_ = 0;
-std::string output_;
+std::string flushed_;  // out, in order with the commands' own output
+std::string held_;     // written, not yet flushed
+std::string output_;   // flushed_ + held_
+std::string errors_;
+bool own_window_ = false;
 
 }  // namespace
 
@@ -26,16 +30,32 @@ void fake_system_reset(const std::string& input, size_t peek_limit) {
   input_begin(input_, true, &over);
   next_ = 0;
   peeks_ = 0;
-  output_.clear();
+  flushed_.clear();
+  held_.clear();
+  // A procedure's whole screen, without growing the strings as it goes.
+  flushed_.reserve(8192);
+  held_.reserve(4096);
+  errors_.clear();
+  own_window_ = false;
 }
 
-const std::string& fake_output() { return output_; }
+const std::string& fake_output() {
+  output_ = flushed_ + held_;
+  return output_;
+}
+
+void fake_output_append(const std::string& text) { flushed_ += text; }
+
+const std::string& fake_errors() { return errors_; }
 
 std::string fake_unread_input() { return input_.substr(next_); }
+
+void fake_set_own_window(bool own) { own_window_ = own; }
 
 int input_peek() {
   if (++peeks_ > peek_limit_ && peek_limit_ != 0)
     std::abort();
+  console_flush();
   return next_ < input_.size() ? static_cast<unsigned char>(input_[next_])
                                : kInputEnd;
 }
@@ -47,8 +67,18 @@ void input_skip() {
 
 void input_drop_typed_line() {}
 
-void console_write(std::string_view text) { output_ += console_text(text); }
+void console_write(std::string_view text) { held_ += text; }
 
-void console_flush() {}
+void console_write_error(std::string_view text) { errors_ += text; }
 
-void end_program(int status) { throw ProgramEnded{status}; }
+void console_flush() {
+  flushed_ += held_;
+  held_.clear();
+}
+
+bool console_is_own_window() { return own_window_; }
+
+void end_program(int status) {
+  console_flush();
+  throw ProgramEnded{status};
+}

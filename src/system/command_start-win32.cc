@@ -1,11 +1,9 @@
-#include "system/command_runner.h"
+#include "system/command_start.h"
 
 #include <windows.h>
 
-#include "system/console.h"
 #include "system/environment.h"
 #include "system/files.h"
-#include "system/input.h"
 #include "system/interpreter.h"
 #include "system/win32_string.h"
 
@@ -69,25 +67,11 @@ auto as_native_program(Step step) {
   return result;
 }
 
-struct Interpreter {
-  std::string path;        // empty when there is none
-  std::string short_path;  // what the command line begins with
-};
-
-// The folder every command starts in. The interpreter looks for a tool in
-// its current folder before the PATH folders, and this program's own may
-// be a downloads folder that anyone can write: the system's Windows
-// folder, which only administrators can write, holds none of the tools'
-// names. It is never a network share either, which cmd warns of and
-// will not take as its current folder.
-const std::string& start_directory() {
-  static const std::string dir = system_windows_directory();
-  return dir;
-}
+}  // namespace
 
 // The environment cannot change while the program runs: the interpreter is
 // looked up once, at the first command.
-const Interpreter& interpreter() {
+const Interpreter& find_interpreter() {
   static const Interpreter found = as_native_program([] {
     Interpreter interpreter;
     const std::string found = interpreter_path(
@@ -101,20 +85,10 @@ const Interpreter& interpreter() {
   return found;
 }
 
-}  // namespace
-
-int run_command(const std::string& line) {
-  const Interpreter& interpreter = ::interpreter();
-  if (interpreter.path.empty() || start_directory().empty())
-    return -1;
-
-  console_flush();
-  input_drop_typed_line();
-
-  // /d: the commands stored under AutoRun in the user's Command Processor
-  // key, which any program of that user may write, would run before the
-  // line, as administrator.
-  std::string command_line = interpreter.short_path + " /d /c " + line;
+std::optional<int> start_interpreter(const Interpreter& interpreter,
+                                     const std::string& command_line,
+                                     const std::string& directory) {
+  std::string line = command_line;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -125,11 +99,11 @@ int run_command(const std::string& line) {
   // The full path as the application name: an unquoted path with blanks in
   // the command line alone could be taken for some other program.
   if (!as_native_program([&] {
-        return CreateProcessA(interpreter.path.c_str(), &command_line[0],
-                              nullptr, nullptr, TRUE, 0, nullptr,
-                              start_directory().c_str(), &startup, &process);
+        return CreateProcessA(interpreter.path.c_str(), &line[0], nullptr,
+                              nullptr, TRUE, 0, nullptr, directory.c_str(),
+                              &startup, &process);
       }))
-    return -1;
+    return std::nullopt;
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = DWORD(-1);

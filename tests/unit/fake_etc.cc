@@ -1,0 +1,205 @@
+#include "fake_etc.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "fake_system.h"
+#include "system/command_start.h"
+#include "system/environment.h"
+#include "system/files.h"
+#include "system/instance.h"
+
+namespace {
+
+constexpr unsigned long kErrorFileNotFound = 2;
+constexpr unsigned long kErrorAlreadyExists = 183;
+
+FakeEtc etc_;
+FakeCommands commands_;
+
+// One call of the program's: the program may be ended before it.
+void call() {
+  ++etc_.calls;
+  if (etc_.cut_before == etc_.calls)
+    throw FakeCut{};
+}
+
+bool is_immovable(const std::string& path) {
+  return std::count(etc_.immovable.begin(), etc_.immovable.end(), path) > 0;
+}
+
+// Whether another program holds |path| now; each move that touches it
+// uses up one of its held moves.
+bool is_held(const std::string& path) {
+  const auto it = etc_.held.find(path);
+  return it != etc_.held.end() && it->second != 0;
+}
+
+bool is_held_at_move(const std::string& path) {
+  if (!is_held(path))
+    return false;
+  int& moves = etc_.held[path];
+  if (moves > 0)
+    --moves;
+  return true;
+}
+
+const FakeFile* find(const std::string& path) {
+  const auto it = etc_.files.find(path);
+  return it == etc_.files.end() ? nullptr : &it->second;
+}
+
+unsigned long move_error(const std::string& from, const std::string& to,
+                         unsigned flags) {
+  const bool from_held = is_held_at_move(from);
+  const bool to_held = is_held_at_move(to);
+  const FakeFile* source = find(from);
+  if (!source)
+    return kErrorFileNotFound;
+  if (is_immovable(from) || is_immovable(to))
+    return kErrorAccessDenied;
+  if (from_held)
+    return kErrorSharingViolation;
+  const FakeFile* target = find(to);
+  if (!target)
+    return etc_.folder_unwritable ? kErrorAccessDenied : 0;
+  if (!(flags & kMoveReplaceExisting))
+    return kErrorAlreadyExists;
+  // Windows replaces no folder, no read-only file and no open file.
+  if (target->folder || target->read_only || to_held)
+    return kErrorAccessDenied;
+  return 0;
+}
+
+}  // namespace
+
+FakeEtc& fake_etc() { return etc_; }
+void fake_etc_reset() { etc_ = FakeEtc(); }
+FakeCommands& fake_commands() { return commands_; }
+void fake_commands_reset() { commands_ = FakeCommands(); }
+
+NameAttributes name_attributes(const std::string& path) {
+  call();
+  NameAttributes name;
+  if (const FakeFile* file = find(path)) {
+    name.taken = true;
+    name.folder = file->folder;
+    name.read_only = file->read_only;
+    name.size = file->content.size();
+  }
+  return name;
+}
+
+unsigned long move_file_once(const std::string& from, const std::string& to,
+                             unsigned flags) {
+  call();
+  if (etc_.appears_before_move) {
+    etc_.files[etc_.appears_before_move->first] =
+        etc_.appears_before_move->second;
+    etc_.appears_before_move.reset();
+  }
+  const unsigned long error = move_error(from, to, flags);
+  etc_.moves.push_back({from, to, flags, error});
+  if (error == 0) {
+    FakeFile moved = etc_.files[from];
+    etc_.files.erase(from);
+    etc_.files[to] = moved;
+  }
+  return error;
+}
+
+bool create_new_file(const std::string& path, std::string_view text) {
+  call();
+  if (find(path) || etc_.folder_unwritable || is_immovable(path))
+    return false;
+  etc_.files[path] = FakeFile();
+  call();  // the write, apart from the create
+  if (etc_.write_fails)
+    return false;
+  etc_.files[path].content = std::string(text);
+  return true;
+}
+
+EmptyFileWrite write_into_empty_file(const std::string& path,
+                                     std::string_view text) {
+  call();
+  FakeFile* file = etc_.files.count(path) ? &etc_.files[path] : nullptr;
+  if (!file || file->folder || file->read_only || is_immovable(path) ||
+      is_held(path))
+    return EmptyFileWrite::kNotOpened;
+  if (!file->content.empty())
+    return EmptyFileWrite::kNotEmpty;
+  if (etc_.write_fails)
+    return EmptyFileWrite::kFailed;
+  file->content = std::string(text);
+  return EmptyFileWrite::kWritten;
+}
+
+void sleep_ms(unsigned ms) { etc_.sleeps.push_back(ms); }
+
+std::string environment_value(const char* name) {
+  std::string upper = name;
+  for (char& c : upper)
+    c = char(std::toupper(static_cast<unsigned char>(c)));
+  const auto it = commands_.environment.find(upper);
+  return it == commands_.environment.end() ? std::string() : it->second;
+}
+
+std::string system_windows_directory() { return commands_.windows_folder; }
+
+bool hold_hosts_files() { return commands_.holds_hosts_files; }
+
+const Interpreter& find_interpreter() {
+  static const Interpreter found = {kFakeCmd, kFakeCmd};
+  static const Interpreter none;
+  return commands_.interpreter_found ? found : none;
+}
+
+namespace {
+
+const std::string kAttribOff =
+    "attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts";
+const std::string kAttribOn =
+    "attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts";
+
+// What the system's attrib does to the fake hosts file; without /d it
+// passes a folder over.
+void apply_attrib(const std::string& line) {
+  const auto it = etc_.files.find(kHosts);
+  if (it == etc_.files.end() || it->second.folder || is_immovable(kHosts))
+    return;
+  if (line == kAttribOff)
+    it->second.read_only = it->second.hidden = false;
+  else if (line == kAttribOn)
+    it->second.read_only = true;
+}
+
+}  // namespace
+
+std::optional<int> start_interpreter(const Interpreter& interpreter,
+                                     const std::string& command_line,
+                                     const std::string& directory) {
+  if (!commands_.starts)
+    return std::nullopt;
+  const std::string prefix = interpreter.short_path + " /d /c ";
+  std::string line = command_line;
+  if (line.compare(0, prefix.size(), prefix) == 0)
+    line.erase(0, prefix.size());
+  if (directory != commands_.windows_folder)
+    line += " (in " + directory + ")";
+  commands_.lines.push_back(line);
+  fake_output_append("[" + line + "]");
+  apply_attrib(line);
+  return 0;
+}
+
+void PrintTo(const FakeFile& file, std::ostream* out) {
+  if (file.folder)
+    *out << "a folder";
+  else
+    *out << "\"" << file.content << "\"";
+  if (file.read_only)
+    *out << " read-only";
+  if (file.hidden)
+    *out << " hidden";
+}

@@ -1,0 +1,96 @@
+// An etc folder in memory behind the file calls of files.h, whose calls
+// can be told to fail as the system's do, and a command runner behind
+// command_start.h that records each line and applies what attrib does.
+// For tests of the hosts store and of the procedures.
+#ifndef NETMEND_TESTS_FAKE_ETC_H_
+#define NETMEND_TESTS_FAKE_ETC_H_
+
+#include <map>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "system/hosts_store.h"
+
+// The folder the fake system names as its Windows folder, and its paths.
+inline const std::string kFakeWindows = "C:\\WINDOWS";
+inline const std::string kFakeEtc = kFakeWindows + "\\system32\\drivers\\etc\\";
+inline const std::string kHosts = kFakeEtc + "hosts";
+inline const std::string kOriginal = kFakeEtc + "Originalhosts.bak";
+inline const std::string kLast = kFakeEtc + "Lasthosts.bak";
+inline const HostsPaths kFakePaths = {kHosts, kOriginal, kLast};
+
+// One name in the folder.
+struct FakeFile {
+  std::string content;
+  bool read_only = false;
+  bool folder = false;
+  bool hidden = false;
+  auto fields() const { return std::tie(content, read_only, folder, hidden); }
+  bool operator==(const FakeFile& o) const { return fields() == o.fields(); }
+  bool operator<(const FakeFile& o) const { return fields() < o.fields(); }
+};
+// How gtest shows one in a failure.
+void PrintTo(const FakeFile& file, std::ostream* out);
+using FakeFolder = std::map<std::string, FakeFile>;  // by full path
+
+// What one MoveFileEx was asked and answered.
+struct FakeMove {
+  std::string from, to;
+  unsigned flags;
+  unsigned long error;
+};
+
+// The whole fake file system, with the faults it is told to show.
+struct FakeEtc {
+  FakeFolder files;
+  // Names held open by another program for so many more calls that touch
+  // them (-1: for good): a move of one gives a sharing violation, a move
+  // over one access denied, and it cannot be opened for writing.
+  std::map<std::string, int> held;
+  // Names that no call may change (Linux's immutable flag, an unwritable
+  // folder): access denied.
+  std::vector<std::string> immovable;
+  bool folder_unwritable = false;  // no file can be created in it
+  bool write_fails = false;        // a created or opened file takes no bytes
+  // A file that another program puts under a name right before the first
+  // move, after every question the program asked of the names.
+  std::optional<std::pair<std::string, FakeFile>> appears_before_move;
+  // The number of the call before which the program is ended (0: never);
+  // a created file's write is a call of its own, so that a run can end
+  // between the two.
+  int cut_before = 0;
+
+  // What was done.
+  int calls = 0;
+  std::vector<FakeMove> moves;
+  std::vector<unsigned> sleeps;
+};
+
+// The program was ended (closed window, Ctrl+C, power) before a call.
+struct FakeCut {};
+
+// The fake every file call works on; reset with fake_etc_reset().
+FakeEtc& fake_etc();
+void fake_etc_reset();
+
+// The command runner: each line an interpreter was started with, with its
+// "<interpreter> /d /c " taken off when it was there, and its folder.
+struct FakeCommands {
+  bool interpreter_found = true;
+  bool starts = true;               // it can be started
+  std::string windows_folder = kFakeWindows;  // empty: the system names none
+  std::map<std::string, std::string> environment;  // by upper-case name
+  bool holds_hosts_files = true;    // no other copy has them
+  std::vector<std::string> lines;
+};
+FakeCommands& fake_commands();
+void fake_commands_reset();
+
+// The interpreter the fake finds, as the command line begins.
+inline const std::string kFakeCmd = "C:\\WINDOWS\\system32\\cmd.exe";
+
+#endif  // NETMEND_TESTS_FAKE_ETC_H_

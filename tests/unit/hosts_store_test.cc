@@ -1,0 +1,399 @@
+// The hosts store's rule over every layout of the three files and every
+// way the system's calls can fail, choice 2 and choice 3 run as a person
+// runs them, also one after another and ended at any call: no content of
+// the user's is lost but what the two generations let go, nothing is in
+// two places, and every text the program prints is true of the files.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "system/files.h"
+#include "system/hosts_store.h"
+
+#include "fake_run.h"
+#include "repair/procedures.h"
+#include "screens.h"
+
+namespace {
+
+// Runs as choice 2 or 3 of the menu: the procedure with its answers.
+enum class Choice { kReset, kRestoreOriginal, kRestoreLast };
+constexpr Choice kChoices[] = {Choice::kReset, Choice::kRestoreOriginal,
+                         Choice::kRestoreLast};
+
+const char* name(Choice run) {
+  return run == Choice::kReset             ? "reset"
+         : run == Choice::kRestoreOriginal ? "restore 1"
+                                        : "restore 2";
+}
+
+// What a name held before, and how.
+enum class Slot { kAbsent, kContent, kEmpty, kReadOnly, kFolder };
+constexpr Slot kSlots[] = {Slot::kAbsent, Slot::kContent, Slot::kEmpty,
+                           Slot::kReadOnly, Slot::kFolder};
+
+// Every layout of the three files, each with a content of its own.
+std::vector<FakeFolder> all_layouts() {
+  std::vector<FakeFolder> layouts;
+  const std::string paths[] = {kHosts, kOriginal, kLast};
+  const char* contents[] = {"user's hosts\r\n", "first hosts\r\n",
+                            "second hosts\r\n"};
+  for (Slot h : kSlots)
+    for (Slot o : kSlots)
+      for (Slot l : kSlots) {
+        FakeFolder folder;
+        const Slot slots[] = {h, o, l};
+        for (int i = 0; i < 3; ++i) {
+          if (slots[i] == Slot::kAbsent)
+            continue;
+          FakeFile& file = folder[paths[i]];
+          file.folder = slots[i] == Slot::kFolder;
+          file.read_only = slots[i] == Slot::kReadOnly;
+          if (slots[i] == Slot::kContent || slots[i] == Slot::kReadOnly)
+            file.content = contents[i];
+        }
+        layouts.push_back(folder);
+      }
+  return layouts;
+}
+
+std::string describe(const FakeFolder& files) {
+  std::string text;
+  for (const std::string& path : {kHosts, kOriginal, kLast}) {
+    const auto it = files.find(path);
+    text += path.substr(kFakeEtc.size()) + "=";
+    if (it == files.end())
+      text += "none";
+    else if (it->second.folder)
+      text += "folder";
+    else
+      text += "\"" + it->second.content + "\"" +
+              (it->second.read_only ? " read-only" : "");
+    text += "; ";
+  }
+  return text;
+}
+
+const FakeFile* file_at(const FakeFolder& files, const std::string& path) {
+  const auto it = files.find(path);
+  return it == files.end() || it->second.folder ? nullptr : &it->second;
+}
+
+std::string content_at(const FakeFolder& files, const std::string& path) {
+  const FakeFile* file = file_at(files, path);
+  return file ? file->content : "<none>";
+}
+
+// Content that is the user's to keep: an empty file or the default line
+// holds nothing of theirs.
+bool is_users(const std::string& content) {
+  return !content.empty() && content != kDefaultHosts;
+}
+
+// Every user's content of |before| is in one file of |after|, but what
+// |run| may let go: the old Lasthosts.bak when a reset moved a hosts file
+// that held something (the default line too) over it; the old hosts file
+// when a restore moved a backup over it.
+void expect_nothing_lost(Choice run, const FakeFolder& before,
+                         const FakeFolder& after) {
+  const std::string backup = run == Choice::kRestoreOriginal ? kOriginal : kLast;
+  for (const auto& [path, file] : before) {
+    if (file.folder || !is_users(file.content))
+      continue;
+    int places = 0;
+    for (const auto& [later_path, later] : after)
+      places += !later.folder && later.content == file.content;
+    EXPECT_LE(places, 1) << "in two places: " << file.content;
+    if (places == 1)
+      continue;
+    const bool let_go =
+        run == Choice::kReset
+            ? path == kLast && file_at(before, kHosts) &&
+                  content_at(after, kLast) == content_at(before, kHosts) &&
+                  !content_at(before, kHosts).empty()
+            : path == kHosts &&
+                  content_at(after, kHosts) == content_at(before, backup);
+    EXPECT_TRUE(let_go) << "lost: " << file.content;
+  }
+}
+
+// What each name holds, whatever its attributes (attrib changes those).
+std::map<std::string, std::string> contents(const FakeFolder& files) {
+  std::map<std::string, std::string> held;
+  for (const auto& [path, file] : files)
+    held[path] = file.folder ? "<folder>" : file.content;
+  return held;
+}
+
+bool says(const std::string& output, const std::string& text) {
+  return output.find(text) != std::string::npos;
+}
+
+// What the program said at the end of |run| is true of the files.
+void expect_true_word(Choice run, const FakeFolder& before,
+                      const FakeFolder& after, const std::string& output) {
+  const std::string hosts_before = content_at(before, kHosts);
+  if (run == Choice::kReset) {
+    EXPECT_EQ(says(output, kNoHostsWord), !file_at(before, kHosts));
+    if (says(output, kSetToDefaultWord)) {
+      EXPECT_EQ(content_at(after, kHosts), kDefaultHosts);
+    } else if (says(output, kLeftAsItWasWord)) {
+      EXPECT_EQ(contents(after), contents(before));
+    } else {
+      EXPECT_TRUE(says(output, kNotWrittenWord));
+      EXPECT_NE(content_at(after, kHosts), kDefaultHosts);
+    }
+    EXPECT_TRUE(file_at(after, kHosts) || !file_at(before, kHosts) ||
+                !is_users(hosts_before) || says(output, kNotWrittenWord));
+    return;
+  }
+  const std::string backup = run == Choice::kRestoreOriginal ? kOriginal : kLast;
+  if (says(output, "hosts file restored.")) {
+    EXPECT_EQ(content_at(after, kHosts), content_at(before, backup));
+    EXPECT_EQ(after.count(backup), 0u);
+  } else if (says(output, "could not be restored.")) {
+    EXPECT_EQ(content_at(after, kHosts), hosts_before);
+    EXPECT_EQ(content_at(after, backup), content_at(before, backup));
+  } else {
+    EXPECT_TRUE(says(output, "hosts file found."));
+    EXPECT_FALSE(file_at(before, backup));
+    EXPECT_EQ(contents(after), contents(before));
+  }
+}
+
+// Runs |run| over the files as they are; true when it ran to its end, false
+// when the fake ended it at the call |cut_before|.
+bool run_once(Choice run, int cut_before = 0) {
+  const char* answers = run == Choice::kReset             ? "2\n2\n"
+                        : run == Choice::kRestoreOriginal ? "3\n1\n"
+                                                       : "3\n2\n";
+  // The files and the faults as they are; what was done is counted anew.
+  FakeEtc etc = fake_etc();
+  fake_start(answers + 2);
+  etc.cut_before = cut_before;
+  etc.calls = 0;
+  etc.moves.clear();
+  etc.sleeps.clear();
+  fake_etc() = etc;
+  try {
+    run_to_end(run == Choice::kReset ? reset_hosts_and_winsock : restore_hosts);
+    return true;
+  } catch (const FakeCut&) {
+    return false;
+  }
+}
+
+int failures() {
+  return testing::UnitTest::GetInstance()
+      ->current_test_info()
+      ->result()
+      ->total_part_count();
+}
+
+// Runs |run| to its end and checks it; a failure names |where| it was.
+template <typename Where>
+void run_and_check(Choice run, Where where) {
+  const FakeFolder before = fake_etc().files;
+  const int failed = failures();
+  ASSERT_TRUE(run_once(run));
+  expect_nothing_lost(run, before, fake_etc().files);
+  expect_true_word(run, before, fake_etc().files, fake_output());
+  if (failures() != failed)
+    ADD_FAILURE() << where() << name(run) << " from " << describe(before);
+}
+
+// A hosts file that holds something, a backup name it can go to: a reset
+// with nothing in its way always sets the default.
+bool reset_can_go_through(const FakeFolder& files) {
+  const FakeFile* hosts = file_at(files, kHosts);
+  const std::string target = file_at(files, kOriginal) ? kLast : kOriginal;
+  const auto it = files.find(target);
+  return hosts && (it == files.end() ||
+                   (!it->second.folder && !it->second.read_only));
+}
+
+struct Fault {
+  const char* name;
+  void (*apply)(FakeEtc&);
+};
+
+const Fault kFaults[] = {
+    {"no fault", [](FakeEtc&) {}},
+    {"writes fail", [](FakeEtc& etc) { etc.write_fails = true; }},
+    {"folder unwritable",
+     [](FakeEtc& etc) { etc.folder_unwritable = true; }},
+    {"hosts held", [](FakeEtc& etc) { etc.held[kHosts] = -1; }},
+    {"original held", [](FakeEtc& etc) { etc.held[kOriginal] = -1; }},
+    {"last held", [](FakeEtc& etc) { etc.held[kLast] = -1; }},
+    {"hosts held for a moment", [](FakeEtc& etc) { etc.held[kHosts] = 1; }},
+    {"hosts immovable", [](FakeEtc& etc) { etc.immovable = {kHosts}; }},
+    {"original immovable",
+     [](FakeEtc& etc) { etc.immovable = {kOriginal}; }},
+    {"last immovable", [](FakeEtc& etc) { etc.immovable = {kLast}; }},
+};
+
+TEST(HostsStore, EveryLayoutAndFaultKeepsContentAndSaysTrue) {
+  for (const FakeFolder& layout : all_layouts())
+    for (const Fault& fault : kFaults)
+      for (Choice run : kChoices) {
+        fake_etc_reset();
+        fake_etc().files = layout;
+        fault.apply(fake_etc());
+        run_and_check(run, [&] { return std::string(fault.name) + ": "; });
+        if (std::string(fault.name) == "no fault" && run == Choice::kReset &&
+            reset_can_go_through(layout)) {
+          EXPECT_TRUE(says(fake_output(), kSetToDefaultWord))
+              << describe(layout);
+        }
+      }
+}
+
+// Three runs in a row, as a person repeats them, the first of them ended
+// before each of its calls in turn. What a run does depends on the files
+// alone: each run from each layout the runs before it can leave is
+// checked once, with the way it was first reached to name it.
+TEST(HostsStore, RunsInARowLoseNothingWhereverTheFirstIsEnded) {
+  std::map<FakeFolder, std::string> reached;  // how it was first reached
+  for (const FakeFolder& layout : all_layouts())
+    for (Choice first : kChoices)
+      for (int cut = 1;; ++cut) {
+        fake_etc_reset();
+        fake_etc().files = layout;
+        const bool whole = run_once(first, cut);
+        const std::string how = std::string(name(first)) +
+                                (whole ? "" : " ended before call " +
+                                                  std::to_string(cut)) +
+                                " from " + describe(layout) + ", then ";
+        const int failed = failures();
+        expect_nothing_lost(first, layout, fake_etc().files);
+        if (failures() != failed)
+          ADD_FAILURE() << how;
+        reached.emplace(fake_etc().files, how);
+        if (whole)
+          break;
+      }
+  for (int later_runs = 0; later_runs < 2; ++later_runs) {
+    std::map<FakeFolder, std::string> next;
+    for (const auto& [files, how] : reached)
+      for (Choice run : kChoices) {
+        fake_etc_reset();
+        fake_etc().files = files;
+        run_and_check(run, [&how = how] { return how; });
+        next.emplace(fake_etc().files,
+                     how + name(run) + " from " + describe(files) + ", then ");
+      }
+    reached = std::move(next);
+  }
+}
+
+// The user's own hosts file, cut off in Lasthosts.bak by a reset ended
+// between creating the default file and writing it, then choice 2 again, as
+// README.txt advises, then a restore of the last backup.
+TEST(HostsStore, AResetEndedBeforeItsWriteThenRunAgainKeepsTheUsersFile) {
+  const FakeFolder layout = {{kHosts, {"mine"}}, {kOriginal, {"first"}}};
+  for (int cut = 1; content_at(fake_etc().files, kHosts) != ""; ++cut) {
+    fake_start("", layout);
+    ASSERT_FALSE(run_once(Choice::kReset, cut)) << "no call left hosts empty";
+  }
+  EXPECT_EQ(fake_etc().files,
+            (FakeFolder{{kHosts, {""}}, {kOriginal, {"first"}},
+                        {kLast, {"mine"}}}));
+  ASSERT_TRUE(run_once(Choice::kReset));
+  EXPECT_TRUE(says(fake_output(), kSetToDefaultWord));
+  EXPECT_EQ(fake_etc().files,
+            (FakeFolder{{kHosts, {kDefaultHosts, true}},
+                        {kOriginal, {"first"}},
+                        {kLast, {"mine"}}}));
+  ASSERT_TRUE(run_once(Choice::kRestoreLast));
+  EXPECT_TRUE(says(fake_output(), "Last hosts file restored."));
+  EXPECT_EQ(content_at(fake_etc().files, kHosts), "mine");
+}
+
+struct RetryCase {
+  const char* name;
+  FakeFolder before;
+  void (*fault)(FakeEtc&);
+  Choice run;
+  size_t waits;  // how many of kMoveWaitsMs were waited, in their order
+  bool moved;
+};
+
+// Which refusals are tried again, after which waits, and which are final.
+TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
+  const FakeFolder three = {
+      {kHosts, {"mine"}}, {kOriginal, {"first"}}, {kLast, {"second"}}};
+  const FakeFolder no_original = {{kHosts, {"mine"}}};
+  const FakeFolder to_restore = {{kHosts, {kDefaultHosts}},
+                                 {kLast, {"second"}}};
+  const RetryCase cases[] = {
+      {"hosts held for three tries", three,
+       [](FakeEtc& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3, true},
+      {"hosts held for nine tries", three,
+       [](FakeEtc& etc) { etc.held[kHosts] = 9; }, Choice::kReset, 9, true},
+      {"hosts held for good", three,
+       [](FakeEtc& etc) { etc.held[kHosts] = -1; }, Choice::kReset, 9, false},
+      {"Lasthosts.bak, which it replaces, held for two tries", three,
+       [](FakeEtc& etc) { etc.held[kLast] = 2; }, Choice::kReset, 2, true},
+      // Windows gives an open file to be replaced and an immovable one the
+      // same word.
+      {"hosts immovable, to go over Lasthosts.bak", three,
+       [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 9, false},
+      {"hosts immovable, to go to a free name", no_original,
+       [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0, false},
+      {"the folder unwritable, to a free name", no_original,
+       [](FakeEtc& etc) { etc.folder_unwritable = true; }, Choice::kReset, 0,
+       false},
+      {"a restore, hosts held for a moment", to_restore,
+       [](FakeEtc& etc) { etc.held[kHosts] = 2; }, Choice::kRestoreLast, 2,
+       true},
+      {"a restore, the backup held for a moment", to_restore,
+       [](FakeEtc& etc) { etc.held[kLast] = 1; }, Choice::kRestoreLast, 1, true},
+      {"a restore where no hosts file is, the folder unwritable",
+       {{kLast, {"second"}}},
+       [](FakeEtc& etc) { etc.folder_unwritable = true; }, Choice::kRestoreLast,
+       0, false},
+      {"a name taken after it was found free", no_original,
+       [](FakeEtc& etc) {
+         etc.appears_before_move = {{kOriginal, {"another program's"}}};
+       },
+       Choice::kReset, 0, false},
+  };
+  for (const RetryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_etc_reset();
+    fake_etc().files = c.before;
+    c.fault(fake_etc());
+    ASSERT_TRUE(run_once(c.run));
+    const FakeEtc& etc = fake_etc();
+    EXPECT_EQ(etc.sleeps, std::vector<unsigned>(kMoveWaitsMs,
+                                                 kMoveWaitsMs + c.waits));
+    ASSERT_EQ(etc.moves.size(), c.waits + 1);
+    EXPECT_EQ(etc.moves.back().error == 0, c.moved);
+    for (const FakeMove& move : etc.moves) {
+      EXPECT_TRUE(move.flags & kMoveWriteThrough);
+      EXPECT_EQ(bool(move.flags & kMoveReplaceExisting),
+                move.to != kOriginal);
+    }
+    if (!c.moved) {
+      EXPECT_EQ(content_at(etc.files, kHosts),
+                content_at(c.before, kHosts));
+    }
+  }
+}
+
+// A target that Windows never replaces, read-only or a folder, is refused
+// before any move.
+TEST(HostsStore, ATargetWindowsWouldRefuseIsNotTried) {
+  const FakeFile first = {"first"};
+  for (const FakeFile& last : {FakeFile{"second", true}, FakeFile{"", false, true}}) {
+    fake_etc_reset();
+    fake_etc().files = {{kHosts, {"mine"}}, {kOriginal, first}, {kLast, last}};
+    ASSERT_TRUE(run_once(Choice::kReset));
+    EXPECT_TRUE(fake_etc().moves.empty());
+    EXPECT_TRUE(says(fake_output(), kLeftAsItWasWord));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The whole program over the fakes, from the banner to its end: the main
+// menu's text and bound, which procedure each choice runs, and which
+// choices take turns with another copy.
+#include <gtest/gtest.h>
+
+#include "fake_run.h"
+#include "front/menu.h"
+#include "screens.h"
+
+namespace {
+
+constexpr char kAlreadyRunning[] =
+    "netmend is already running: finish it first.\n";
+
+int run_program() {
+  return run_to_end([] {
+    write_banner();
+    run_choice(show_main_menu());
+  });
+}
+
+struct MenuCase {
+  const char* name;
+  std::string input;
+  bool other_copy_holds;  // another copy is in choice 2 or 3
+  bool own_window;
+  int status;
+  std::string screen;  // after the main menu
+  std::string errors;
+};
+
+TEST(Menu, EachChoiceRunsItsProcedure) {
+  const MenuCase cases[] = {
+      {"1", "1\n", false, false, kExitDone, "[cls]" + kChoice1Screen, ""},
+      {"2", "2\n2\n", false, false, kExitDone,
+       "[cls]" + kChoice2Start + kNoHostsWord + kChoice2Middle +
+           kSetToDefaultWord + kRestartQuestion,
+       ""},
+      {"3", "3\n3\n", false, false, kExitDone, "[cls]" + kRestoreMenuScreen,
+       ""},
+      {"4", "4\n", false, false, kExitDone, "[cls]" + kChoice4Screen, ""},
+      {"5 quits", "5\n", false, false, kExitDone, "[cls]", ""},
+      {"out of range, in silence", "0\n6\n7\n4\n", false, false, kExitDone,
+       "[cls]" + kChoice4Screen, ""},
+      {"two characters at a time: 12, then 3", "123\n3\n", false, false,
+       kExitDone, "[cls]" + kRestoreMenuScreen, ""},
+      {"no answer", "\n", false, false, kExitEndOfInput, "", ""},
+      // Choices 1, 4 and 5 take no turn.
+      {"1 beside another copy", "1\n", true, false, kExitDone,
+       "[cls]" + kChoice1Screen, ""},
+      {"5 beside another copy", "5\n", true, false, kExitDone, "[cls]", ""},
+      {"2 beside another copy", "2\n2\n", true, false, kExitAlreadyRunning,
+       "", kAlreadyRunning},
+      {"3 beside another copy", "3\n3\n", true, false, kExitAlreadyRunning,
+       "", kAlreadyRunning},
+      {"3 beside another copy, in a window of its own", "3\n3\n", true, true,
+       kExitAlreadyRunning, "[pause]", kAlreadyRunning},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_start(c.input);
+    fake_commands().holds_hosts_files = !c.other_copy_holds;
+    fake_set_own_window(c.own_window);
+    EXPECT_EQ(run_program(), c.status);
+    EXPECT_EQ(fake_output(), kBannerScreen + kMainMenuScreen + c.screen);
+    EXPECT_EQ(fake_errors(), c.errors);
+  }
+}
+
+}  // namespace
