@@ -8,6 +8,13 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
 else()
   set(NETMEND_TARGET_NAME win64)
 endif()
+set(NETMEND_PACKAGE_FILE
+    "netmend-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}-${NETMEND_TARGET_NAME}.zip")
+# README.txt's title, underlined to its length.
+set(NETMEND_README_TITLE
+    "netmend ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR} - Internet connection repair for Windows")
+string(LENGTH "${NETMEND_README_TITLE}" title_length)
+string(REPEAT "=" ${title_length} NETMEND_README_UNDERLINE)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/README.txt.in
                ${CMAKE_BINARY_DIR}/package/README.txt NEWLINE_STYLE CRLF)
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE
@@ -20,8 +27,6 @@ install(FILES ${CMAKE_BINARY_DIR}/package/README.txt
 # "package" for CPack while its configuration lies in the build directory.
 file(REMOVE ${CMAKE_BINARY_DIR}/CPackConfig.cmake
             ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake)
-set(NETMEND_PACKAGE_FILE
-    "netmend-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}-${NETMEND_TARGET_NAME}.zip")
 add_custom_target(package
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/release.py
           ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${NETMEND_PACKAGE_FILE}

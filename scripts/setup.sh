@@ -10,11 +10,24 @@ export WINEDEBUG=-all
 # No Mono or Gecko: the program and its tests need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# Packages a developer wants beside these, as a list of names, for
+# example NETMEND_EXTRA_PACKAGES="gdb strace". Each must be a package name
+# (Debian's rule, with an architecture after a colon): they are handed to
+# apt-get as root, one word each, and nothing else is.
+extra_packages=()
+read -r -a extra_packages <<<"${NETMEND_EXTRA_PACKAGES:-}"
+for p in "${extra_packages[@]}"; do
+  if ! [[ $p =~ ^[a-z0-9][a-z0-9+.-]+(:[a-z0-9]+)?$ ]]; then
+    echo "NETMEND_EXTRA_PACKAGES: '$p' is not a package name" >&2
+    exit 1
+  fi
+done
+
 netmend_packages=(cmake make g++ googletest
                   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
                   wine wine64 wine32:i386
                   clang libclang-rt-14-dev tmux python3 openssl osslsigncode
-                  ${NETMEND_EXTRA_PACKAGES:-})
+                  "${extra_packages[@]}")
 
 missing_packages() {
   local p
@@ -24,22 +37,33 @@ missing_packages() {
   done
 }
 
+apt_install() {  # PACKAGE...
+  dpkg --add-architecture i386 && apt-get update &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
+}
+
 install_packages() {
   local missing
-  missing=$(missing_packages | tr '\n' ' ')
-  [ -z "$missing" ] && return 0
-  local cmd="dpkg --add-architecture i386 && apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing"
+  mapfile -t missing < <(missing_packages)
+  [ "${#missing[@]}" -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "netmend needs packages that are not installed. As root, run:" >&2
-    echo "  sh -c '$cmd'" >&2
+    echo "  dpkg --add-architecture i386 && apt-get update &&" \
+         "DEBIAN_FRONTEND=noninteractive apt-get install -y" \
+         "--no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
-  echo "Installing: $missing"
-  sh -c "$cmd" >"$root/build/apt.log" 2>&1 || {
-    tail -20 "$root/build/apt.log" >&2
-    echo "Package installation failed; see build/apt.log" >&2
+  echo "Installing: ${missing[*]}"
+  # A new file of root's own (mktemp never opens a name that is there):
+  # a link that someone who can write build/ put there is not followed.
+  local log
+  log=$(mktemp "$root/build/apt.log.XXXXXX") || exit 1
+  if ! apt_install "${missing[@]}" >"$log" 2>&1; then
+    tail -20 "$log" >&2
+    echo "Package installation failed; see ${log#"$root/"}" >&2
     exit 1
-  }
+  fi
+  rm -f "$log"
 }
 
 # One run of scripts/run, scripts/test or bench/run at a time in a
@@ -47,7 +71,9 @@ install_packages() {
 # tests start them (they then fail to start, error 2 or 126 under Wine),
 # share its Wine prefixes, and stop their servers when it ends.
 lock_checkout() {
-  exec 9>"$root/build/.lock"
+  # The lock is on build/ itself, opened for reading: no file is created,
+  # truncated or reached through a link.
+  exec 9<"$root/build"
   if ! flock -n 9; then
     echo "Waiting for the other run of scripts/run, scripts/test or" \
          "bench/run in this checkout ..."

@@ -44,6 +44,25 @@ void take_turn_with_other_copies(int choice) {
   end_program(kExitAlreadyRunning);
 }
 
+// Every choice but Quit is commands: when the first of them, the "cls"
+// that clears the screen for it, cannot run, none can, and the choice
+// would print its texts ("Hosts file and Winsock reset") over nothing
+// done. It says so instead, and ends with nothing changed; in a window of
+// its own, which would close at once, the word stays until Enter, since
+// no interpreter can pause for it.
+void clear_screen_for(int choice) {
+  if (try_command("cls") || !entry(choice).procedure)
+    return;
+  console_write_error(
+      "netmend: no command interpreter could be started, so nothing was "
+      "done; COMSPEC must be the full path of cmd.exe, or be unset.\n");
+  if (console_is_own_window()) {
+    console_write("Press Enter to close this window.");
+    wait_for_enter();
+  }
+  end_program(kExitNoInterpreter);
+}
+
 }  // namespace
 
 void write_banner() {
@@ -66,7 +85,7 @@ int show_main_menu() {
   console_write(menu + "\n");
   const int choice = ask(kChoices, Retry::kSilent);
   take_turn_with_other_copies(choice);
-  run_command("cls");
+  clear_screen_for(choice);
   return choice;
 }
 

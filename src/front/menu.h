@@ -9,8 +9,9 @@ void write_banner();
 
 // Writes the menu and its prompt, reads a choice from 1 to 5, clears the
 // screen and returns the choice. Ends the program with kExitEndOfInput
-// when the input ends first, and, for choice 2 or 3, with
-// kExitAlreadyRunning when another copy holds the hosts files.
+// when the input ends first; for choice 2 or 3 with kExitAlreadyRunning
+// when another copy holds the hosts files; for choices 1 to 4 with
+// kExitNoInterpreter when no command can be started.
 int show_main_menu();
 
 // Runs the procedure behind |choice|; choice 5 runs nothing.

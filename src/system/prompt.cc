@@ -72,6 +72,11 @@ Scan scan_number(int* answer) {
 
 }  // namespace
 
+void wait_for_enter() {
+  input_drop_typed_line();
+  drop_line();
+}
+
 int ask(int high, Retry retry) {
   console_write("Type the number then press [Enter] to choose: ");
   return read_choice(high, retry);

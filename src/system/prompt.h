@@ -17,4 +17,8 @@ int ask(int high, Retry retry);
 // Ends the program with kExitEndOfInput when the input ends first.
 int read_choice(int high, Retry retry);
 
+// Drops what is left of the last typed line and waits until Enter is
+// pressed, or the input ends.
+void wait_for_enter();
+
 #endif  // NETMEND_SYSTEM_PROMPT_H_

@@ -1,7 +1,11 @@
-// Choices 1 and 4: messages and commands, in order, byte for byte.
+// Choices 1 and 4: messages and commands, in order, byte for byte; and
+// what every choice does when no command can run.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "system/process.h"
 #include "texts.h"
 
 namespace {
@@ -35,41 +39,51 @@ TEST(Choice4, ShowsTheConfigurationTwiceWithAdvice) {
   }
 }
 
-// Without any interpreter every step still runs and the texts keep their
-// order, whole; the program ends with 0.
-TEST(Procedures, RunToTheirEndWhenNoCommandCanRun) {
-  const std::string log = make_temp_dir() + "\\tools.log";
-  std::vector<std::string> environment = test_environment(log);
-  // A COMSPEC that names nothing gets no fallback: nothing runs at all.
-  set_variable(environment, "COMSPEC", make_temp_dir() + "\\missing.exe");
+// COMSPEC as a user may leave it broken: no interpreter can be found, and
+// every choice but Quit says so on standard error, runs nothing, changes
+// no file and ends with 4. The hosts files are those of a Windows folder
+// of the test's own; choices 2 and 3 take their turn first, so the test
+// runs where no other copy is in them.
+TEST(NoInterpreter, EveryChoiceButQuitSaysSoAndDoesNothing) {
+  const std::string system_cmd = windows_dir() + "\\system32\\cmd.exe";
   const struct {
     const char* name;
-    std::string input, output;
-  } cases[] = {
-      {"choice 1", "1\r\n",
-       kStart + dos("This operation may take a few minutes.\n\n"
-                    "\t(+) Releasing IP...\n"
-                    "\n\t(+) Clearing the ARP cache"
-                    "\n\t(+) Flushing DNS..."
-                    "\n\t(+) Renewing IP..."
-                    "\n\t    If this operation hangs try choice 2."
-                    "\n\t(+) Registering DNS..."
-                    "\n\t(+) Clearing and Refreshing NetBT\n"
-                    "\n\t(+) IP and DNS Released and Renewed"
-                    "\n"
-                    "\n\t(+) IP and DNS Released and Renewed") +
-           dos(kAdviceAbc)},
-      {"choice 4", "4\r\n", kStart + dos("\n" + kAdviceDef)},
+    std::string comspec;
+  } comspecs[] = {
+      {"relative", "cmd.exe"},
+      {"in the current folder", ".\\cmd.exe"},
+      {"quoted", "\"" + system_cmd + "\""},
+      {"with an argument", system_cmd + " /k"},
+      {"naming nothing", make_temp_dir() + "\\missing.exe"},
+      {"unexpanded", "%SystemRoot%\\system32\\cmd.exe"},
   };
-  for (const auto& c : cases) {
-    for (Input from : {Input::kFile, Input::kPipe}) {
-      SCOPED_TRACE(c.name + (", " + input_name(from)));
-      Outcome run = run_netmend(c.input, from, environment);
-      EXPECT_EQ(run.status, 0u);
-      EXPECT_EQ(run.output, c.output);
+  const std::string word = dos(
+      "netmend: no command interpreter could be started, so nothing was "
+      "done; COMSPEC must be the full path of cmd.exe, or be unset.\n");
+  const std::string windir = make_temp_dir();
+  const std::string etc = windir + "\\system32\\drivers\\etc";
+  for (const char* dir : {"\\system32", "\\system32\\drivers",
+                          "\\system32\\drivers\\etc"})
+    ASSERT_TRUE(CreateDirectoryA((windir + dir).c_str(), nullptr));
+  const std::string log = make_temp_dir() + "\\tools.log";
+  for (const auto& comspec : comspecs)
+    for (const char* input :
+         {"1\r\nab", "2\r\n1\r\n", "3\r\n1\r\n", "4\r\nab"}) {
+      SCOPED_TRACE(std::string(comspec.name) + ", choice " + input[0]);
+      write_file(etc + "\\hosts", "mine");
+      write_file(etc + "\\Originalhosts.bak", "first");
+      std::vector<std::string> environment = test_environment(log);
+      set_variable(environment, "COMSPEC", comspec.comspec);
+      set_variable(environment, "windir", windir);
+      Outcome run = run_netmend(input, Input::kFile, environment);
+      EXPECT_EQ(run.status, unsigned(kExitNoInterpreter));
+      EXPECT_EQ(run.output, kStart);
+      EXPECT_EQ(run.errors, word);
       EXPECT_EQ(read_file(log), "<missing>");
+      EXPECT_EQ(read_file(etc + "\\hosts"), "mine");
+      EXPECT_EQ(read_file(etc + "\\Originalhosts.bak"), "first");
+      EXPECT_EQ(read_file(etc + "\\Lasthosts.bak"), "<missing>");
     }
-  }
 }
 
 }  // namespace

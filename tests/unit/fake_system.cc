@@ -65,7 +65,14 @@ void input_skip() {
     ++next_;
 }
 
-void input_drop_typed_line() {}
+// In a window of its own the input is the console, which hands over one
+// typed line at a time: what is left of it is dropped.
+void input_drop_typed_line() {
+  if (!own_window_)
+    return;
+  const size_t end = input_.find('\n', next_);
+  next_ = end == std::string::npos ? input_.size() : end + 1;
+}
 
 void console_write(std::string_view text) { held_ += text; }
 

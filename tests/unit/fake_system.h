@@ -33,7 +33,8 @@ const std::string& fake_errors();
 // What is left unread of the input.
 std::string fake_unread_input();
 
-// Whether the program has a console window to itself.
+// Whether the program has a console window to itself; its input is then
+// typed, and what is left of a line is dropped as a console's is.
 void fake_set_own_window(bool own);
 
 #endif  // NETMEND_TESTS_FAKE_SYSTEM_H_

@@ -67,4 +67,50 @@ TEST(Menu, EachChoiceRunsItsProcedure) {
   }
 }
 
+constexpr char kNoInterpreter[] =
+    "netmend: no command interpreter could be started, so nothing was "
+    "done; COMSPEC must be the full path of cmd.exe, or be unset.\n";
+
+// Without an interpreter no choice but Quit can do anything: the first
+// command finds none, and the program says so and ends, changing nothing,
+// instead of printing texts over nothing done.
+TEST(Menu, NoInterpreterEndsEveryChoiceButQuitWithAWord) {
+  const struct {
+    const char* name;
+    std::string input;
+    bool found, starts, own_window;
+    int status;
+    std::string screen, errors, unread;
+  } cases[] = {
+      {"1, none found", "1\n", false, true, false, kExitNoInterpreter, "",
+       kNoInterpreter, "\n"},
+      {"2, none found", "2\n1\n", false, true, false, kExitNoInterpreter,
+       "", kNoInterpreter, "\n1\n"},
+      {"3, it cannot start", "3\n1\n", true, false, false,
+       kExitNoInterpreter, "", kNoInterpreter, "\n1\n"},
+      {"4, it cannot start", "4\n", true, false, false, kExitNoInterpreter,
+       "", kNoInterpreter, "\n"},
+      {"5, none found", "5\n", false, true, false, kExitDone, "", "", "\n"},
+      // Typed in a window of its own: the rest of the answer's line is
+      // dropped, and the word stays until Enter.
+      {"2 in a window of its own", "2\n\n", false, true, true,
+       kExitNoInterpreter, "Press Enter to close this window.",
+       kNoInterpreter, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_start(c.input, {{kHosts, {"mine"}}, {kLast, {"second"}}});
+    fake_commands().interpreter_found = c.found;
+    fake_commands().starts = c.starts;
+    fake_set_own_window(c.own_window);
+    EXPECT_EQ(run_program(), c.status);
+    EXPECT_EQ(fake_output(), kBannerScreen + kMainMenuScreen + c.screen);
+    EXPECT_EQ(fake_errors(), c.errors);
+    EXPECT_EQ(fake_unread_input(), c.unread);
+    EXPECT_EQ(fake_etc().files,
+              (FakeFolder{{kHosts, {"mine"}}, {kLast, {"second"}}}));
+    EXPECT_EQ(fake_etc().calls, 0);
+  }
+}
+
 }  // namespace
