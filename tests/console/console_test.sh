@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # netmend in a real terminal under Wine: tmux types the keys and reads the
 # screen, so that the console side of the program is what is checked.
-# Usage: console_test.sh BUILD_DIR BITS   (the win32 or win64 build
-# directory, and 32 or 64 for the kind of program it builds)
+# Usage: console_test.sh BUILD_DIR BITS VERSION   (the win32 or win64
+# build directory, 32 or 64 for the kind of program it builds, and the
+# version its banner shows)
 set -u
 build=$(cd "$1" && pwd)
 bits=$2
+version=$3
 : "${WINEPREFIX:?}"
+# Every program this test starts carries its mark, so that the watchdog's
+# test knows them from any other test's.
+export NETMEND_CONSOLE_TEST=$$
 export TERM=${TERM:-xterm}
 etc="$WINEPREFIX/drive_c/windows/system32/drivers/etc"
 work=$(mktemp -d)
@@ -18,19 +23,25 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 # (fd 9, taken by scripts/test) or any of ctest's pipes.
 tmux_() { tmux -L "$sock" "$@" 9>&-; }
 
-# Puts the etc folder back as it was; ends the tmux server first. Also run
-# by the watchdog below, with the folders as arguments.
+# Puts the etc folder's three files back as they were, content and
+# attributes; ends the tmux server first, and on a prefix of the test's
+# own its Wine server, which ends every program still running there. Also
+# run by the watchdog below, with the folders as arguments.
 restore_etc='
   tmux -L "$1" kill-server 2>/dev/null
+  [ "${NETMEND_OWN_PREFIX:-}" = 1 ] && wineserver -k 2>/dev/null
   [ -d "$3" ] || exit 0  # cleaned up already
   for f in hosts Originalhosts.bak Lasthosts.bak; do
     chmod u+w "$2/$f" 2>/dev/null
     rm -rf "${2:?}/$f"
+    [ -e "$3/etc/$f" ] && cp -a "$3/etc/$f" "$2/$f"
   done
-  [ -f "$3/hosts.saved" ] && cp "$3/hosts.saved" "$2/hosts"
   rm -rf "$3"'
 cleanup() { bash -c "$restore_etc" cleanup "$sock" "$etc" "$work" 9>&-; }
-[ -f "$etc/hosts" ] && cp "$etc/hosts" "$work/hosts.saved"
+mkdir "$work/etc"
+for f in hosts Originalhosts.bak Lasthosts.bak; do
+  [ -e "$etc/$f" ] && cp -a "$etc/$f" "$work/etc/$f"
+done
 trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 # ctest ends a test past its time limit with SIGKILL, which no trap sees: a
@@ -111,7 +122,7 @@ lacks_text() { ! grep -qF -- "$1" "$2"; }
 # 1. The banner and the menu are on the screen before a key is typed.
 start
 check "menu shows before any key" wait_ready "Type the number then press [Enter] to choose:"
-check "banner shows" wait_for "Ver. 1.5 Designed for Windows XP -=Vornak=-"
+check "banner shows" wait_for "Ver. $version Designed for Windows XP -=Vornak=-"
 
 # 2. "2 1" at the menu: choice 2 runs, and its restart question waits, since
 #    the rest of the typed line was dropped before the first command ran.
@@ -119,7 +130,7 @@ tmux_ send-keys -t netmend "2 1" Enter
 check "choice 2 reaches its restart question" wait_for "2. Restart later"
 check "the restart question waits for a new answer" still_waiting
 check "no restart from the dropped rest of the line" tools_lack "shutdown"
-check "cls cleared the banner" not_on_screen "Ver. 1.5"
+check "cls cleared the banner" not_on_screen "Ver. $version"
 tmux_ send-keys -t netmend "2" Enter
 check "answering 2 ends the program with 0" wait_for "EXIT=0"
 check "no restart after 2" tools_lack "shutdown"

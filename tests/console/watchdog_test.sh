@@ -2,7 +2,7 @@
 # A console test ended by ctest's time limit (SIGKILL, which no trap sees)
 # leaves nothing behind: its watchdog ends its tmux server, and with it
 # the netmend and Wine processes there, and puts the etc folder back.
-# Usage: watchdog_test.sh CONSOLE_TEST BUILD_DIR BITS
+# Usage: watchdog_test.sh CONSOLE_TEST BUILD_DIR BITS VERSION
 set -u
 console_test=$1
 : "${WINEPREFIX:?}"
@@ -11,13 +11,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
-snapshot() { (cd "$etc" && ls -l --time-style=+ && cat hosts 2>/dev/null); }
+snapshot() {
+  (cd "$etc" && ls -l --time-style=+ && cat hosts Originalhosts.bak Lasthosts.bak 2>/dev/null)
+}
 snapshot >"$work/before"
 show_failure() { diff <(snapshot) "$work/before"; }
 
 # The console test's first steps run choice 2, which backs up the hosts
 # file: it is ended right after that, with the etc folder changed.
-bash "$console_test" "$2" "$3" >"$work/out" 2>&1 &
+bash "$console_test" "$2" "$3" "$4" >"$work/out" 2>&1 &
 test_pid=$!
 for _ in $(seq 600); do
   [ -e "$etc/Originalhosts.bak" ] && break
@@ -29,13 +31,13 @@ wait "$test_pid" 2>/dev/null
 
 server_gone() { ! tmux -L "netmend-console-$test_pid" list-sessions >/dev/null 2>&1; }
 etc_back() { snapshot | cmp -s - "$work/before"; }
-# No process of this prefix runs netmend any more (one left would hold its
-# turn and the hosts files): the other prefix's tests may run their own.
+# No netmend that the console test started runs any more (one left would
+# hold its turn and the hosts files); the console test marks its own.
 netmend_gone() {
   local pid
   for pid in $(pgrep -f 'netmend\.exe'); do
     tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" |
-      grep -qxF "WINEPREFIX=$WINEPREFIX" && return 1
+      grep -qxF "NETMEND_CONSOLE_TEST=$test_pid" && return 1
   done
   return 0
 }

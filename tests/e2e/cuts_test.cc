@@ -24,34 +24,38 @@ struct CutCase {
 TEST_F(Cuts, NextRunFindsTheStateBeforeOrAfterTheMove) {
   const CutCase cases[] = {
       {"third reset, before its move", {"current", "first", "second"},
-       "2\r\n2\r\n", {1, false}, {"current", "first", "second"}, "2\r\n2\r\n",
-       reset_output(true), {kDefault, "first", "current"}},
+       kResetRestartLater, {1, false}, {"current", "first", "second"},
+       kResetRestartLater, reset_screen(), {kDefault, "first", "current"}},
       {"third reset, after its move", {"current", "first", "second"},
-       "2\r\n2\r\n", {1, true}, {kAbsent, "first", "current"}, "2\r\n2\r\n",
-       reset_output(false), {kDefault, "first", "current"}},
+       kResetRestartLater, {1, true}, {kAbsent, "first", "current"},
+       kResetRestartLater, reset_screen_without_hosts(),
+       {kDefault, "first", "current"}},
       {"first reset, after its move", {"current", kAbsent, kAbsent},
-       "2\r\n2\r\n", {1, true}, {kAbsent, "current", kAbsent}, "3\r\n1\r\n",
+       kResetRestartLater, {1, true}, {kAbsent, "current", kAbsent},
+       kRestoreOriginal,
        kRestoreMenu + restore_commands_without_hosts() +
            "Original hosts file restored.",
        {"current", kAbsent, kAbsent}},
       {"restore of the last, before its move", {kDefault, "first", "second"},
-       "3\r\n2\r\n", {1, false}, {kDefault, "first", "second"}, "3\r\n2\r\n",
-       kRestoreMenu + kRestoreCommands + "Last hosts file restored.",
+       kRestoreLast, {1, false}, {kDefault, "first", "second"}, kRestoreLast,
+       restore_screen("Last hosts file restored."),
        {"second", "first", kAbsent}},
       {"restore of the last, after its move", {kDefault, "first", "second"},
-       "3\r\n2\r\n", {1, true}, {"second", "first", kAbsent}, "3\r\n2\r\n",
+       kRestoreLast, {1, true}, {"second", "first", kAbsent}, kRestoreLast,
        kRestoreMenu + "No last hosts file found.",
        {"second", "first", kAbsent}},
       {"restore of the original, after its move",
-       {kDefault, "first", "second"}, "3\r\n1\r\n", {1, true},
-       {"first", kAbsent, "second"}, "2\r\n2\r\n", reset_output(true),
+       {kDefault, "first", "second"}, kRestoreOriginal, {1, true},
+       {"first", kAbsent, "second"}, kResetRestartLater, reset_screen(),
        {kDefault, "first", "second"}},
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
     lay_out(c.before);
-    Outcome cut = run_netmend(c.input, Input::kFile, test_environment(),
-                              netmend_path(), "", c.cut);
+    RunOptions cut_short;
+    cut_short.input = c.input;
+    cut_short.cut = c.cut;
+    Outcome cut = run_netmend(cut_short);
     ASSERT_TRUE(cut.cut_short) << cut.output;
     expect_only(c.after_cut);
 
@@ -80,16 +84,16 @@ TEST_F(Cuts, ChainsOfCutRunsLoseNothing) {
       // no hosts file and leaves both backups alone.
       {"restore of the original, reset, reset",
        {kDefault, "first", "second"},
-       {{"3\r\n1\r\n", {1, true}, {"first", kAbsent, "second"}},
-        {"2\r\n2\r\n", {1, true}, {kAbsent, "first", "second"}},
-        {"2\r\n2\r\n", {}, {kDefault, "first", "second"}}}},
+       {{kRestoreOriginal, {1, true}, {"first", kAbsent, "second"}},
+        {kResetRestartLater, {1, true}, {kAbsent, "first", "second"}},
+        {kResetRestartLater, {}, {kDefault, "first", "second"}}}},
       // The reset cut after its move has made the user's hosts file the last
       // backup; restoring it puts it back, and then there is none to restore.
       {"reset, restore of the last twice",
        {"mine", "first", "second"},
-       {{"2\r\n2\r\n", {1, true}, {kAbsent, "first", "mine"}},
-        {"3\r\n2\r\n", {}, {"mine", "first", kAbsent}},
-        {"3\r\n2\r\n", {}, {"mine", "first", kAbsent}}}},
+       {{kResetRestartLater, {1, true}, {kAbsent, "first", "mine"}},
+        {kRestoreLast, {}, {"mine", "first", kAbsent}},
+        {kRestoreLast, {}, {"mine", "first", kAbsent}}}},
   };
   for (const auto& chain : chains) {
     SCOPED_TRACE(chain.name);
@@ -97,9 +101,10 @@ TEST_F(Cuts, ChainsOfCutRunsLoseNothing) {
     int n = 0;
     for (const Step& step : chain.steps) {
       SCOPED_TRACE("step " + std::to_string(++n));
-      Outcome outcome = run_netmend(step.input, Input::kFile,
-                                    test_environment(), netmend_path(), "",
-                                    step.cut);
+      RunOptions options;
+      options.input = step.input;
+      options.cut = step.cut;
+      Outcome outcome = run_netmend(options);
       EXPECT_EQ(outcome.cut_short, step.cut.move > 0) << outcome.output;
       if (step.cut.move == 0) {
         EXPECT_EQ(outcome.status, 0u);
@@ -116,12 +121,13 @@ TEST_F(Cuts, ChainsOfCutRunsLoseNothing) {
 TEST_F(Cuts, ResetSaysWhatEachStepDid) {
   lay_out("current", kAbsent, kAbsent);
   const Cut put_one_back{1, true, [] { write_file(hosts(), "theirs"); }};
-  Outcome outcome = run_netmend("2\r\n2\r\n", Input::kFile,
-                                test_environment(), netmend_path(), "",
-                                put_one_back);
+  RunOptions options;
+  options.input = kResetRestartLater;
+  options.cut = put_one_back;
+  Outcome outcome = run_netmend(options);
   EXPECT_FALSE(outcome.cut_short);
   EXPECT_EQ(outcome.status, 0u);
-  EXPECT_EQ(outcome.output, reset_output(true, kNotWritten));
+  EXPECT_EQ(outcome.output, reset_screen(kNotWritten));
   expect_only({"theirs", "current", kAbsent});
 }
 
@@ -147,25 +153,27 @@ TEST_F(Cuts, AResetEndedEarlyThenRunAgainLosesNothing) {
   for (const auto& first : firsts) {
     SCOPED_TRACE(first.name);
     lay_out("mine", "first", "second");
-    Outcome cut = run_netmend("2\r\n2\r\n", Input::kFile, test_environment(),
-                              netmend_path(), "", first.cut);
+    RunOptions options;
+    options.input = kResetRestartLater;
+    options.cut = first.cut;
+    Outcome cut = run_netmend(options);
     EXPECT_EQ(cut.cut_short, first.cut_short);
     if (!first.cut_short)
-      EXPECT_EQ(cut.output, reset_output(true, kNotWritten));
+      EXPECT_EQ(cut.output, reset_screen(kNotWritten));
     else if (first.cut.after)
       write_file(hosts(), "");  // as a run ended right after the create
     if (first.cut.after)
       expect_files("", "first", "mine");
 
-    Outcome again = run("2\r\n2\r\n");
+    Outcome again = run(kResetRestartLater);
     EXPECT_EQ(again.status, 0u);
-    EXPECT_EQ(again.output, reset_output(true));
+    EXPECT_EQ(again.output, reset_screen());
     expect_only({kDefault, "first", "mine"});
-    EXPECT_EQ(run("3\r\n2\r\n").output,
-              kRestoreMenu + kRestoreCommands + "Last hosts file restored.");
+    EXPECT_EQ(run(kRestoreLast).output,
+              restore_screen("Last hosts file restored."));
     expect_only({"mine", "first", kAbsent});
-    EXPECT_EQ(run("3\r\n1\r\n").output,
-              kRestoreMenu + kRestoreCommands + "Original hosts file restored.");
+    EXPECT_EQ(run(kRestoreOriginal).output,
+              restore_screen("Original hosts file restored."));
     expect_only({"first", kAbsent, kAbsent});
   }
 }
@@ -186,21 +194,22 @@ TEST_F(OthersFiles, SimilarNamesAreLeftAlone) {
       {"hosts.~1, no hosts file, quit", {kAbsent, "first", "second"}, hosts,
        "3\r\n3\r\n", kRestoreMenu, {kAbsent, "first", "second"}},
       {"hosts.~1 beside hosts, restore", {kDefault, "first", "second"}, hosts,
-       "3\r\n2\r\n",
-       kRestoreMenu + kRestoreCommands + "Last hosts file restored.",
+       kRestoreLast,
+       restore_screen("Last hosts file restored."),
        {"second", "first", kAbsent}},
       {"hosts.~1, no hosts file, reset", {kAbsent, "first", "second"}, hosts,
-       "2\r\n2\r\n", reset_output(false), {kDefault, "first", "second"}},
+       kResetRestartLater, reset_screen_without_hosts(),
+       {kDefault, "first", "second"}},
       {"Lasthosts.bak.~1, no Lasthosts.bak, restore",
-       {kDefault, "first", kAbsent}, last, "3\r\n2\r\n",
+       {kDefault, "first", kAbsent}, last, kRestoreLast,
        kRestoreMenu + "No last hosts file found.",
        {kDefault, "first", kAbsent}},
       {"Lasthosts.bak.~1 beside Lasthosts.bak, reset",
-       {"third", "first", "second"}, last, "2\r\n2\r\n", reset_output(true),
+       {"third", "first", "second"}, last, kResetRestartLater, reset_screen(),
        {kDefault, "first", "third"}},
       {"Originalhosts.bak.~1, no Originalhosts.bak, reset",
-       {"current", kAbsent, kAbsent}, original, "2\r\n2\r\n",
-       reset_output(true), {kDefault, "current", kAbsent}},
+       {"current", kAbsent, kAbsent}, original, kResetRestartLater,
+       reset_screen(), {kDefault, "current", kAbsent}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "system/hosts_store.h"
+#include "wine.h"
 
 namespace {
 
@@ -20,43 +21,10 @@ enum class Fault {
   kImmovable
 };
 
-// The Unix name of |path| under Wine; empty when there is none.
-std::string unix_name(const std::string& path) {
-  using UnixName = char*(CDECL*)(LPCWSTR);
-  const auto convert = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"),
-                     "wine_get_unix_file_name")));
-  wchar_t wide[MAX_PATH];
-  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-  char* name = convert ? convert(wide) : nullptr;
-  if (!name)
-    return "";
-  std::string result = name;
-  HeapFree(GetProcessHeap(), 0, name);
-  return result;
-}
-
-// Runs Linux's chattr on |path|'s file. Wine starts a Unix program but
-// cannot wait for it: the shell touches a file when chattr is done.
+// Sets or clears Linux's immutable flag on |path|'s file.
 bool chattr(const char* flag, const std::string& path) {
-  const std::string done = make_temp_dir() + "\\done";
-  std::string command = std::string("Z:\\bin\\sh -c \"chattr ") + flag +
-                        " '" + unix_name(path) + "'; touch '" +
-                        unix_name(done) + "'\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0,
-                      nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  for (int i = 0; i < 200; ++i) {
-    if (GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES)
-      return true;
-    Sleep(50);
-  }
-  return false;
+  return run_unix_shell(std::string("chattr ") + flag + " '" +
+                        unix_name(path) + "'");
 }
 
 bool can_rename(const std::string& path) {
@@ -80,6 +48,21 @@ class Faults : public HostsFiles {
   void TearDown() override {
     release();
     HostsFiles::TearDown();
+  }
+
+  // True when a case with |fault| cannot be laid out here: Linux's
+  // immutable flag needs root. The test is then reported as skipped, with
+  // the reason, once its other cases have run.
+  bool needs_root(Fault fault) {
+    if (fault != Fault::kImmovable || unix_root())
+      return false;
+    skipped_for_root_ = true;
+    return true;
+  }
+  void report_skipped_cases() {
+    if (skipped_for_root_)
+      GTEST_SKIP() << "its cases with an unmovable file need root "
+                      "(chattr +i); CI runs them";
   }
 
   void apply(Fault fault, const std::string& path) {
@@ -158,6 +141,7 @@ class Faults : public HostsFiles {
   HANDLE letter_ = nullptr;
   std::vector<HANDLE> held_;
   std::vector<std::string> immovable_;
+  bool skipped_for_root_ = false;
 };
 
 struct FaultCase {
@@ -165,44 +149,45 @@ struct FaultCase {
   Fault fault;
   std::string (*where)();
   std::string input;
-  // Afterwards, and what the program said last.
-  std::string hosts_after, original_after, last_after;
-  std::string said;
+  Files after;        // the three files afterwards
+  std::string said;  // what the program said last
 };
 
 // Before each case: hosts "current", Originalhosts.bak "first",
 // Lasthosts.bak "second", then the fault.
 TEST_F(Faults, ResetLosesNothing) {
   const FaultCase cases[] = {
-      {"hosts held open", Fault::kHeldOpen, hosts, "2\r\n2\r\n", "current",
-       "first", "second", kNotBackedUp},
+      {"hosts held open", Fault::kHeldOpen, hosts, kResetRestartLater,
+       {"current", "first", "second"}, kNotBackedUp},
       // It is there, so the hosts file goes to Lasthosts.bak.
-      {"Originalhosts.bak held open", Fault::kHeldOpen, original, "2\r\n2\r\n",
-       kDefault, "first", "current", kSetToDefault},
-      {"Lasthosts.bak held open", Fault::kHeldOpen, last, "2\r\n2\r\n",
-       "current", "first", "second", kNotBackedUp},
+      {"Originalhosts.bak held open", Fault::kHeldOpen, original,
+       kResetRestartLater, {kDefault, "first", "current"}, kSetToDefault},
+      {"Lasthosts.bak held open", Fault::kHeldOpen, last, kResetRestartLater,
+       {"current", "first", "second"}, kNotBackedUp},
       {"hosts held for reading", Fault::kHeldForReading, hosts,
-       "2\r\n2\r\n", "current", "first", "second", kNotBackedUp},
+       kResetRestartLater, {"current", "first", "second"}, kNotBackedUp},
       {"Originalhosts.bak held for reading", Fault::kHeldForReading, original,
-       "2\r\n2\r\n", kDefault, "first", "current", kSetToDefault},
+       kResetRestartLater, {kDefault, "first", "current"}, kSetToDefault},
       {"Lasthosts.bak held for reading", Fault::kHeldForReading, last,
-       "2\r\n2\r\n", "current", "first", "second", kNotBackedUp},
-      {"Lasthosts.bak read-only", Fault::kReadOnly, last, "2\r\n2\r\n",
-       "current", "first", "second", kNotBackedUp},
+       kResetRestartLater, {"current", "first", "second"}, kNotBackedUp},
+      {"Lasthosts.bak read-only", Fault::kReadOnly, last, kResetRestartLater,
+       {"current", "first", "second"}, kNotBackedUp},
       // The rule replaces the old Lasthosts.bak: "second" may go.
       {"Originalhosts.bak read-only", Fault::kReadOnly, original,
-       "2\r\n2\r\n", kDefault, "first", "current", kSetToDefault},
-      {"a folder for hosts", Fault::kFolder, hosts, "2\r\n2\r\n", kAbsent,
-       "first", "second", kNotWritten},
-      {"hosts immovable", Fault::kImmovable, hosts, "2\r\n2\r\n", "current",
-       "first", "second", kNotBackedUp},
+       kResetRestartLater, {kDefault, "first", "current"}, kSetToDefault},
+      {"a folder for hosts", Fault::kFolder, hosts, kResetRestartLater,
+       {kAbsent, "first", "second"}, kNotWritten},
+      {"hosts immovable", Fault::kImmovable, hosts, kResetRestartLater,
+       {"current", "first", "second"}, kNotBackedUp},
       {"a folder for Originalhosts.bak", Fault::kFolder, original,
-       "2\r\n2\r\n", "current", kAbsent, "second", kNotBackedUp},
-      {"a folder for Lasthosts.bak", Fault::kFolder, last, "2\r\n2\r\n",
-       "current", "first", kAbsent, kNotBackedUp},
+       kResetRestartLater, {"current", kAbsent, "second"}, kNotBackedUp},
+      {"a folder for Lasthosts.bak", Fault::kFolder, last, kResetRestartLater,
+       {"current", "first", kAbsent}, kNotBackedUp},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
+    if (needs_root(c.fault))
+      continue;
     lay_out("current", "first", "second");
     apply(c.fault, c.where());
     Outcome outcome = run(c.input);
@@ -210,10 +195,12 @@ TEST_F(Faults, ResetLosesNothing) {
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.status, 0u);
     const bool folder_for_hosts = c.fault == Fault::kFolder && c.where == hosts;
-    EXPECT_EQ(outcome.output,
-              reset_output(true, c.said, /*no_hosts_text=*/folder_for_hosts));
-    expect_only({c.hosts_after, c.original_after, c.last_after});
+    EXPECT_EQ(outcome.output, folder_for_hosts
+                                  ? reset_screen_with_a_folder_for_hosts(c.said)
+                                  : reset_screen(c.said));
+    expect_only(c.after);
   }
+  report_skipped_cases();
 }
 
 // A hosts file that is there but cannot be read is neither moved nor
@@ -237,10 +224,10 @@ TEST_F(Faults, UnreadableHostsIsLeftAsItWas) {
     SCOPED_TRACE(c.name);
     lay_out("current", c.original, c.last);
     apply(c.fault, hosts());
-    Outcome outcome = run("2\r\n2\r\n");
+    Outcome outcome = run(kResetRestartLater);
     release();
     EXPECT_EQ(outcome.status, 0u);
-    EXPECT_EQ(outcome.output, reset_output(true, kNotBackedUp));
+    EXPECT_EQ(outcome.output, reset_screen(kNotBackedUp));
     expect_files("current", c.original, c.last);
   }
 }
@@ -249,37 +236,41 @@ TEST_F(Faults, UnreadableHostsIsLeftAsItWas) {
 // Lasthosts.bak "second", then the fault.
 TEST_F(Faults, RestoreLosesNothing) {
   const FaultCase cases[] = {
-      {"hosts held open", Fault::kHeldOpen, hosts, "3\r\n1\r\n", kDefault,
-       "first", "second", "Original hosts file could not be restored."},
-      // There, but it cannot be moved.
-      {"Originalhosts.bak held open", Fault::kHeldOpen, original, "3\r\n1\r\n",
-       kDefault, "first", "second",
+      {"hosts held open", Fault::kHeldOpen, hosts, kRestoreOriginal,
+       {kDefault, "first", "second"},
        "Original hosts file could not be restored."},
-      {"Lasthosts.bak held open", Fault::kHeldOpen, last, "3\r\n2\r\n",
-       kDefault, "first", "second", "Last hosts file could not be restored."},
-      {"hosts held for reading", Fault::kHeldForReading, hosts, "3\r\n1\r\n",
-       kDefault, "first", "second",
+      // There, but it cannot be moved.
+      {"Originalhosts.bak held open", Fault::kHeldOpen, original,
+       kRestoreOriginal, {kDefault, "first", "second"},
+       "Original hosts file could not be restored."},
+      {"Lasthosts.bak held open", Fault::kHeldOpen, last, kRestoreLast,
+       {kDefault, "first", "second"}, "Last hosts file could not be restored."},
+      {"hosts held for reading", Fault::kHeldForReading, hosts,
+       kRestoreOriginal, {kDefault, "first", "second"},
        "Original hosts file could not be restored."},
       {"Originalhosts.bak held for reading", Fault::kHeldForReading, original,
-       "3\r\n1\r\n", kDefault, "first", "second",
+       kRestoreOriginal, {kDefault, "first", "second"},
        "Original hosts file could not be restored."},
       {"Lasthosts.bak held for reading", Fault::kHeldForReading, last,
-       "3\r\n2\r\n", kDefault, "first", "second",
+       kRestoreLast, {kDefault, "first", "second"},
        "Last hosts file could not be restored."},
-      {"Originalhosts.bak read-only", Fault::kReadOnly, original, "3\r\n1\r\n",
-       "first", kAbsent, "second", "Original hosts file restored."},
-      {"Lasthosts.bak read-only", Fault::kReadOnly, last, "3\r\n2\r\n",
-       "second", "first", kAbsent, "Last hosts file restored."},
-      {"a folder for hosts", Fault::kFolder, hosts, "3\r\n2\r\n", kAbsent,
-       "first", "second", "Last hosts file could not be restored."},
-      {"Lasthosts.bak immovable", Fault::kImmovable, last, "3\r\n2\r\n",
-       kDefault, "first", "second", "Last hosts file could not be restored."},
+      {"Originalhosts.bak read-only", Fault::kReadOnly, original,
+       kRestoreOriginal, {"first", kAbsent, "second"},
+       "Original hosts file restored."},
+      {"Lasthosts.bak read-only", Fault::kReadOnly, last, kRestoreLast,
+       {"second", "first", kAbsent}, "Last hosts file restored."},
+      {"a folder for hosts", Fault::kFolder, hosts, kRestoreLast,
+       {kAbsent, "first", "second"}, "Last hosts file could not be restored."},
+      {"Lasthosts.bak immovable", Fault::kImmovable, last, kRestoreLast,
+       {kDefault, "first", "second"}, "Last hosts file could not be restored."},
       {"a folder for Originalhosts.bak", Fault::kFolder, original,
-       "3\r\n1\r\n", kDefault, kAbsent, "second",
+       kRestoreOriginal, {kDefault, kAbsent, "second"},
        "No original hosts file found."},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
+    if (needs_root(c.fault))
+      continue;
     lay_out(kDefault, "first", "second");
     apply(c.fault, c.where());
     Outcome outcome = run(c.input);
@@ -290,8 +281,9 @@ TEST_F(Faults, RestoreLosesNothing) {
     const bool found = c.said.compare(0, 3, "No ") != 0;
     EXPECT_EQ(outcome.output,
               kRestoreMenu + (found ? kRestoreCommands : "") + c.said);
-    expect_only({c.hosts_after, c.original_after, c.last_after});
+    expect_only(c.after);
   }
+  report_skipped_cases();
 }
 
 // A backup held by another program that lets others write it but not read
@@ -314,36 +306,37 @@ TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
     Result otherwise;  // where the system lets a held file move, or not
   } cases[] = {
       {"reset, Originalhosts.bak, write sharing", Fault::kReadSharingWrite,
-       original, "2\r\n2\r\n", {{kDefault, "first", "current"}, kSetToDefault},
+       original, kResetRestartLater,
+       {{kDefault, "first", "current"}, kSetToDefault},
        {{kDefault, "first", "current"}, kSetToDefault}},
       {"reset, Originalhosts.bak, write and delete sharing",
-       Fault::kReadSharingWriteDelete, original, "2\r\n2\r\n",
+       Fault::kReadSharingWriteDelete, original, kResetRestartLater,
        {{kDefault, "first", "current"}, kSetToDefault},
        {{kDefault, "first", "current"}, kSetToDefault}},
       {"reset, Lasthosts.bak, write sharing", Fault::kReadSharingWrite, last,
-       "2\r\n2\r\n", {{"current", "first", "second"}, kNotBackedUp},
+       kResetRestartLater, {{"current", "first", "second"}, kNotBackedUp},
        {{kDefault, "first", "current"}, kSetToDefault}},
       {"reset, Lasthosts.bak, write and delete sharing",
-       Fault::kReadSharingWriteDelete, last, "2\r\n2\r\n",
+       Fault::kReadSharingWriteDelete, last, kResetRestartLater,
        {{"current", "first", "second"}, kNotBackedUp},
        {{kDefault, "first", "current"}, kSetToDefault}},
       {"restore 1, write sharing", Fault::kReadSharingWrite, original,
-       "3\r\n1\r\n",
+       kRestoreOriginal,
        {{"current", "first", "second"},
         "Original hosts file could not be restored."},
        {{"first", kAbsent, "second"}, "Original hosts file restored."}},
       {"restore 1, write and delete sharing", Fault::kReadSharingWriteDelete,
-       original, "3\r\n1\r\n",
+       original, kRestoreOriginal,
        {{"current", "first", "second"},
         "Original hosts file could not be restored."},
        {{"first", kAbsent, "second"}, "Original hosts file restored."}},
       {"restore 2, write sharing", Fault::kReadSharingWrite, last,
-       "3\r\n2\r\n",
+       kRestoreLast,
        {{"current", "first", "second"},
         "Last hosts file could not be restored."},
        {{"second", "first", kAbsent}, "Last hosts file restored."}},
       {"restore 2, write and delete sharing", Fault::kReadSharingWriteDelete,
-       last, "3\r\n2\r\n",
+       last, kRestoreLast,
        {{"current", "first", "second"},
         "Last hosts file could not be restored."},
        {{"second", "first", kAbsent}, "Last hosts file restored."}},
@@ -359,7 +352,7 @@ TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
     const Result& seen =
         read_file(hosts()) == c.result.files.hosts ? c.result : c.otherwise;
     EXPECT_EQ(outcome.output,
-              reset ? reset_output(true, seen.said)
+              reset ? reset_screen(seen.said)
                     : kRestoreMenu + kRestoreCommands + seen.said);
     expect_only(seen.files);
   }
@@ -375,9 +368,9 @@ using HeldFiles = Faults;
 
 TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
   const std::string restored_original =
-      kRestoreMenu + kRestoreCommands + "Original hosts file restored.";
+      restore_screen("Original hosts file restored.");
   const std::string restored_last =
-      kRestoreMenu + kRestoreCommands + "Last hosts file restored.";
+      restore_screen("Last hosts file restored.");
   constexpr int kNever = -1;
   const struct {
     const char* name;
@@ -389,44 +382,44 @@ TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
     std::string output;
     bool tried_again;  // else no move was tried at all
   } cases[] = {
-      {"reset, hosts held briefly", Fault::kHeldOpen, hosts, "2\r\n2\r\n", 300,
-       {kDefault, "first", "current"}, reset_output(true), true},
+      {"reset, hosts held briefly", Fault::kHeldOpen, hosts, kResetRestartLater,
+       300, {kDefault, "first", "current"}, reset_screen(), true},
       {"reset, Lasthosts.bak held briefly", Fault::kHeldOpen, last,
-       "2\r\n2\r\n", 300, {kDefault, "first", "current"}, reset_output(true),
+       kResetRestartLater, 300, {kDefault, "first", "current"}, reset_screen(),
        true},
       {"restore 1, Originalhosts.bak held briefly", Fault::kHeldOpen, original,
-       "3\r\n1\r\n", 300, {"first", kAbsent, "second"}, restored_original,
+       kRestoreOriginal, 300, {"first", kAbsent, "second"}, restored_original,
        true},
       {"restore 2, Lasthosts.bak held briefly", Fault::kHeldOpen, last,
-       "3\r\n2\r\n", 300, {"second", "first", kAbsent}, restored_last, true},
-      {"restore 2, hosts held briefly", Fault::kHeldOpen, hosts, "3\r\n2\r\n",
+       kRestoreLast, 300, {"second", "first", kAbsent}, restored_last, true},
+      {"restore 2, hosts held briefly", Fault::kHeldOpen, hosts, kRestoreLast,
        300, {"second", "first", kAbsent}, restored_last, true},
-      {"reset, hosts held throughout", Fault::kHeldOpen, hosts, "2\r\n2\r\n",
-       kNever, {"current", "first", "second"},
-       reset_output(true, kNotBackedUp), true},
+      {"reset, hosts held throughout", Fault::kHeldOpen, hosts,
+       kResetRestartLater, kNever, {"current", "first", "second"},
+       reset_screen(kNotBackedUp), true},
       {"restore 2, Lasthosts.bak held throughout", Fault::kHeldOpen, last,
-       "3\r\n2\r\n", kNever, {"current", "first", "second"},
-       kRestoreMenu + kRestoreCommands +
-           "Last hosts file could not be restored.",
+       kRestoreLast, kNever, {"current", "first", "second"},
+       restore_screen("Last hosts file could not be restored."),
        true},
-      {"reset, Lasthosts.bak read-only", Fault::kReadOnly, last, "2\r\n2\r\n",
-       kNever, {"current", "first", "second"},
-       reset_output(true, kNotBackedUp), false},
-      {"restore 1, a folder for hosts", Fault::kFolder, hosts, "3\r\n1\r\n",
+      {"reset, Lasthosts.bak read-only", Fault::kReadOnly, last,
+       kResetRestartLater, kNever, {"current", "first", "second"},
+       reset_screen(kNotBackedUp), false},
+      {"restore 1, a folder for hosts", Fault::kFolder, hosts, kRestoreOriginal,
        kNever, {kAbsent, "first", "second"},
-       kRestoreMenu + kRestoreCommands +
-           "Original hosts file could not be restored.",
+       restore_screen("Original hosts file could not be restored."),
        false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     lay_out("current", "first", "second");
     apply(c.fault, c.where());
-    Cut cut{kEveryMove};
+    Cut cut{kCountMoves};
     if (c.let_go_ms != kNever)
       cut = {1, false, [&] { let_go_in(DWORD(c.let_go_ms)); }};
-    Outcome outcome = run_netmend(c.input, Input::kFile, test_environment(),
-                                  netmend_path(), "", cut);
+    RunOptions options;
+    options.input = c.input;
+    options.cut = cut;
+    Outcome outcome = run_netmend(options);
     release();
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.status, 0u);
@@ -454,28 +447,33 @@ TEST_F(Faults, NeverPossibleMovesAreTriedOnce) {
     std::string output;
   } cases[] = {
       {"reset, hosts immovable, to a free name", {"current", kAbsent, kAbsent},
-       hosts, "2\r\n2\r\n", 1, reset_output(true, kNotBackedUp)},
+       hosts, kResetRestartLater, 1, reset_screen(kNotBackedUp)},
       {"restore 1, no hosts file, the etc folder immovable",
-       {kAbsent, "first", "second"}, etc_dir, "3\r\n1\r\n", 1,
+       {kAbsent, "first", "second"}, etc_dir, kRestoreOriginal, 1,
        kRestoreMenu + restore_commands_without_hosts() +
            no_hosts_for_attrib() +
            "Original hosts file could not be restored."},
       {"reset, hosts immovable, over Lasthosts.bak",
-       {"current", "first", "second"}, hosts, "2\r\n2\r\n", int(kMoveTries),
-       reset_output(true, kNotBackedUp)},
+       {"current", "first", "second"}, hosts, kResetRestartLater,
+       int(kMoveTries), reset_screen(kNotBackedUp)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (needs_root(Fault::kImmovable))
+      continue;
     lay_out(c.before);
     apply(Fault::kImmovable, c.where());
-    Outcome outcome = run_netmend(c.input, Input::kFile, test_environment(),
-                                  netmend_path(), "", Cut{kEveryMove});
+    RunOptions options;
+    options.input = c.input;
+    options.cut.move = kCountMoves;
+    Outcome outcome = run_netmend(options);
     release();
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output, c.output);
     EXPECT_EQ(outcome.moves, c.moves);
     expect_only(c.before);
   }
+  report_skipped_cases();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The prefix's own hosts file and its two backups, laid out for a test and
-// put back as they were afterwards. Tests that use them take turns: the
-// directory is the Windows directory's own.
+// put back as they were afterwards. The prefix is the test's part's own,
+// made for it: no other part's tests change it meanwhile.
 #ifndef NETMEND_TESTS_HOSTS_FIXTURE_H_
 #define NETMEND_TESTS_HOSTS_FIXTURE_H_
 
@@ -22,7 +22,9 @@ inline const std::string kShutdown =
     "shutdown -t 10 -r -c \"The system needs to restart to finalize "
     "changes.\"";
 
-inline std::string etc_dir() { return windows_dir() + "\\system32\\drivers\\etc"; }
+inline std::string etc_dir() {
+  return windows_dir() + "\\system32\\drivers\\etc";
+}
 inline std::string hosts() { return etc_dir() + "\\hosts"; }
 inline std::string original() { return etc_dir() + "\\Originalhosts.bak"; }
 inline std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
@@ -37,9 +39,9 @@ struct Files {
   std::string hosts, original, last;
 };
 
-// What Wine's attrib writes when there is no hosts file.
+// What attrib writes when there is no hosts file.
 inline std::string no_hosts_for_attrib() {
-  return hosts() + ": File Not Found\r\n";
+  return attrib_finds_no_file(hosts());
 }
 
 // Choice 3's two attribute commands around a restore, when there is no
@@ -65,11 +67,11 @@ inline void remove_any(const std::string& path) {
 class HostsFiles : public testing::Test {
  protected:
   static void SetUpTestSuite() { saved_ = new std::string(read_file(hosts())); }
-  // The folder is the prefix's own: only a test registered to hold its
-  // lock may change it.
+  // The folder is the prefix's own: only a test on a prefix made for it
+  // may change it, never the one a developer runs netmend in.
   void SetUp() override {
-    ASSERT_EQ(own_variable("NETMEND_HOLDS_WINDOWS_DIR"), "1")
-        << "a hosts test run without the Windows folder's lock";
+    ASSERT_EQ(own_variable("NETMEND_OWN_PREFIX"), "1")
+        << "a hosts test run on a prefix that is not its own";
   }
   static void TearDownTestSuite() {
     clear();
@@ -152,40 +154,52 @@ class HostsFiles : public testing::Test {
   static inline std::string* saved_ = nullptr;
 };
 
-
-// What choice 2 writes before its restart question is answered, when there
-// was a hosts file for attrib or not, ending its report with |outcome|. It
-// says it found no hosts file when attrib found none, or with
-// |no_hosts_text| (a folder named hosts, which attrib finds).
-inline std::string reset_output(bool had_hosts,
-                                const std::string& outcome = kSetToDefault,
-                                bool no_hosts_text = false) {
-  no_hosts_text = no_hosts_text || !had_hosts;
+// What choice 2 writes up to its restart question, from the banner on,
+// with attrib's word on the hosts file (none when it found one) and the
+// program's own word when it found none, ending its report with |said|.
+inline std::string reset_screen_between(const std::string& attrib_said,
+                                        const std::string& no_hosts_word,
+                                        const std::string& said) {
   return kStart + marker("cls") + marker("cls") +
-         dos("\n\t(+) Releasing IP...") + marker("ipconfig /release") +
-         dos("\n\t(+) Clearing the ARP cache") +
+         console_text("\n\t(+) Releasing IP...") +
+         marker("ipconfig /release") +
+         console_text("\n\t(+) Clearing the ARP cache") +
          marker("netsh interface ip delete arpcache") +
-         dos("\n\t(+) Flushing DNS...") + marker("ipconfig /flushdns") +
-         dos("\n\t(+) Resetting Hosts file...\n") + marker(kHostsAttribOff) +
-         (had_hosts ? "" : no_hosts_for_attrib()) +
-         dos("Hosts' file protection disabled.\n") +
-         (no_hosts_text ? dos("\nNo hosts file? Wow. Creating hosts file.")
-                        : "") +
-         marker(kHostsAttribOn) + dos("Hosts' file protection enabled.\n\n") +
-         dos("\t(+) Resetting Winsock...") + marker("netsh winsock reset") +
-         dos("\t(+) Resetting TCP/IP stack") +
+         console_text("\n\t(+) Flushing DNS...") +
+         marker("ipconfig /flushdns") +
+         console_text("\n\t(+) Resetting Hosts file...\n") +
+         marker(kHostsAttribOff) + attrib_said +
+         console_text("Hosts' file protection disabled.\n" + no_hosts_word) +
+         marker(kHostsAttribOn) +
+         console_text("Hosts' file protection enabled.\n\n"
+                      "\t(+) Resetting Winsock...") +
+         marker("netsh winsock reset") +
+         console_text("\t(+) Resetting TCP/IP stack") +
          marker("netsh int ip reset %SystemRoot%\\r.log") +
          marker("del /f /q %SystemRoot%\\r.log") + marker("cls") +
-         dos("\n(+) Hosts file and Winsock reset\n\n") + outcome +
-         dos("You must now restart the machine to\n"
-             "complete the reset.\n\n"
-             "\t1. Continue restarting the computer\n"
-             "\t2. Restart later (connection will not function until after "
-             "restart)\n\n") +
-         kPrompt;
+         console_text("\n(+) Hosts file and Winsock reset\n\n") + said +
+         console_text(kRestartQuestion);
 }
 
-inline const std::string kResetTools = dos(
+// Choice 2 with a hosts file there.
+inline std::string reset_screen(const std::string& said = kSetToDefault) {
+  return reset_screen_between("", "", said);
+}
+
+// Choice 2 with no hosts file: attrib says so, and so does the program.
+inline std::string reset_screen_without_hosts(
+    const std::string& said = kSetToDefault) {
+  return reset_screen_between(no_hosts_for_attrib(), kNoHostsWord, said);
+}
+
+// Choice 2 with a folder named hosts: attrib finds it, the program finds
+// no hosts file.
+inline std::string reset_screen_with_a_folder_for_hosts(
+    const std::string& said) {
+  return reset_screen_between("", kNoHostsWord, said);
+}
+
+inline const std::string kResetTools = console_text(
     "ipconfig /release\n"
     "netsh interface ip delete arpcache\n"
     "ipconfig /flushdns\n"

@@ -22,9 +22,11 @@ TEST_F(Choice2, KeepsTwoGenerationsOfBackups) {
     SCOPED_TRACE(c.name);
     lay_out(c.hosts, c.original, c.last);
     DeleteFileA(log_.c_str());
-    Outcome outcome = run("2\r\n2\r\n");
+    Outcome outcome = run(kResetRestartLater);
     EXPECT_EQ(outcome.status, 0u);
-    EXPECT_EQ(outcome.output, reset_output(c.hosts != kAbsent));
+    EXPECT_EQ(outcome.output, c.hosts != kAbsent
+                                  ? reset_screen()
+                                  : reset_screen_without_hosts());
     expect_files(kDefault, c.after_original, c.after_last);
     EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(read_file(windows_dir() + "\\r.log"), kAbsent);
@@ -37,8 +39,8 @@ TEST_F(Choice2, HiddenReadOnlyHostsIsBackedUpAndLeftReadOnlyOnly) {
   SetFileAttributesA(hosts().c_str(),
                      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
   ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
-  Outcome outcome = run("2\r\n2\r\n", Input::kPipe);
-  EXPECT_EQ(outcome.output, reset_output(true));
+  Outcome outcome = run(kResetRestartLater, Input::kPipe);
+  EXPECT_EQ(outcome.output, reset_screen());
   expect_files(kDefault, "hidden", kAbsent);
   EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
@@ -46,11 +48,11 @@ TEST_F(Choice2, HiddenReadOnlyHostsIsBackedUpAndLeftReadOnlyOnly) {
 
 TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
   const struct {
-    const char* input;
+    std::string input;
     Input from;
     bool restarts;
   } cases[] = {
-      {"2\r\n2\r\n", Input::kFile, false},
+      {kResetRestartLater, Input::kFile, false},
       {"2\r\n1\r\n", Input::kPipe, true},
       {"2\r\n3\r\n1\r\n", Input::kFile, true},  // 3 dropped in silence
       {"2 1\r\n", Input::kFile, true},  // the rest of a line in a file
@@ -66,9 +68,9 @@ TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
     Outcome outcome = run(c.input, c.from);
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output,
-              reset_output(true) + (c.restarts ? marker(kShutdown) : ""));
+              reset_screen() + (c.restarts ? marker(kShutdown) : ""));
     EXPECT_EQ(tools_ran(),
-              kResetTools + (c.restarts ? dos(kShutdown + "\n") : ""));
+              kResetTools + (c.restarts ? console_text(kShutdown + "\n") : ""));
   }
 }
 
@@ -77,9 +79,9 @@ TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
 TEST_F(Choice2, HostsThatCannotBeBackedUpIsLeftAsItWas) {
   lay_out("current", "first", "second");
   SetFileAttributesA(last().c_str(), FILE_ATTRIBUTE_READONLY);
-  Outcome outcome = run("2\r\n2\r\n");
+  Outcome outcome = run(kResetRestartLater);
   EXPECT_EQ(outcome.status, 0u);
-  EXPECT_EQ(outcome.output, reset_output(true, kNotBackedUp));
+  EXPECT_EQ(outcome.output, reset_screen(kNotBackedUp));
   expect_files("current", "first", "second");
 }
 
@@ -89,10 +91,10 @@ TEST_F(Choice2, VeryLongWindirRunsToTheEnd) {
   lay_out(kAbsent, kAbsent, kAbsent);
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "windir", "C:\\" + std::string(400, 'w'));
-  Outcome outcome = run_netmend("2\r\n2\r\n", Input::kFile, environment);
+  Outcome outcome = run_netmend(kResetRestartLater, Input::kFile, environment);
   EXPECT_TRUE(outcome.finished);
   EXPECT_EQ(outcome.status, 0u);
-  std::string expected = reset_output(false, kNotWritten);
+  std::string expected = reset_screen_without_hosts(kNotWritten);
   const std::string protect = marker(kHostsAttribOn);
   expected.insert(expected.find(protect) + protect.size(),
                   no_hosts_for_attrib());
@@ -110,9 +112,10 @@ TEST_F(Choice2, UsesTheWindowsDirectoryWhenWindirIsUnsetOrEmpty) {
     set_variable(environment, "windir", "");
     if (empty)
       environment.push_back("windir=");
-    Outcome outcome = run_netmend("2\r\n2\r\n", Input::kFile, environment);
+    Outcome outcome =
+        run_netmend(kResetRestartLater, Input::kFile, environment);
     EXPECT_EQ(outcome.status, 0u);
-    EXPECT_EQ(outcome.output, reset_output(true));
+    EXPECT_EQ(outcome.output, reset_screen());
     expect_files(kDefault, "current", kAbsent);
   }
 }
@@ -127,7 +130,7 @@ TEST_F(Choice3, PutsTheChosenBackupBack) {
     std::string written;                // after the restore menu
     std::string after_hosts, after_original, after_last;
   } cases[] = {
-      {"original", "3\r\n1\r\n", kDefault, "first", "second",
+      {"original", kRestoreOriginal, kDefault, "first", "second",
        kRestoreCommands + "Original hosts file restored.", "first", kAbsent,
        "second"},
       {"last after a rejected answer", "3\r\n5\r\n2\r\n", kDefault, "first",
@@ -135,12 +138,12 @@ TEST_F(Choice3, PutsTheChosenBackupBack) {
        "5 is not valid please try again." + kRestoreCommands +
            "Last hosts file restored.",
        "second", "first", kAbsent},
-      {"no hosts file before", "3\r\n1\r\n", kAbsent, "first", kAbsent,
+      {"no hosts file before", kRestoreOriginal, kAbsent, "first", kAbsent,
        restore_commands_without_hosts() + "Original hosts file restored.",
        "first", kAbsent, kAbsent},
-      {"original missing", "3\r\n1\r\n", kDefault, kAbsent, "second",
+      {"original missing", kRestoreOriginal, kDefault, kAbsent, "second",
        "No original hosts file found.", kDefault, kAbsent, "second"},
-      {"last missing", "3\r\n2\r\n", kDefault, "first", kAbsent,
+      {"last missing", kRestoreLast, kDefault, "first", kAbsent,
        "No last hosts file found.", kDefault, "first", kAbsent},
       {"quit", "3\r\n3\r\n", kDefault, "first", "second", "", kDefault,
        "first", "second"},
@@ -163,8 +166,8 @@ TEST_F(Choice3, PutsTheChosenBackupBack) {
 
 TEST_F(Choice3, RestoredOriginalIsBackedUpAgainByTheNextReset) {
   lay_out(kDefault, "first", kAbsent);
-  run("3\r\n1\r\n");
-  run("2\r\n2\r\n");
+  run(kRestoreOriginal);
+  run(kResetRestartLater);
   expect_files(kDefault, "first", kAbsent);
 }
 
@@ -173,12 +176,12 @@ TEST_F(Choice3, RestoredOriginalIsBackedUpAgainByTheNextReset) {
 TEST_F(Choice3, RestoreThatCannotHappenIsNotReportedAsDone) {
   lay_out(kAbsent, "first", "second");
   ASSERT_TRUE(CreateDirectoryA(hosts().c_str(), nullptr));
-  Outcome outcome = run("3\r\n1\r\n");
-  EXPECT_EQ(outcome.output, kRestoreMenu + kRestoreCommands +
-                                "Original hosts file could not be restored.");
-  outcome = run("3\r\n2\r\n");
-  EXPECT_EQ(outcome.output, kRestoreMenu + kRestoreCommands +
-                                "Last hosts file could not be restored.");
+  Outcome outcome = run(kRestoreOriginal);
+  EXPECT_EQ(outcome.output,
+            restore_screen("Original hosts file could not be restored."));
+  outcome = run(kRestoreLast);
+  EXPECT_EQ(outcome.output,
+            restore_screen("Last hosts file could not be restored."));
   EXPECT_EQ(read_file(original()), "first");
   EXPECT_EQ(read_file(last()), "second");
 }
@@ -188,8 +191,10 @@ class OneCopy : public HostsFiles {
   // A first copy waiting at its restore menu, on a pipe that stays open;
   // it has taken its turn by the time its screen is cleared.
   Running first_copy_in_choice_3() {
-    Running first =
-        start_netmend("3\r\n", Input::kOpenPipe, test_environment());
+    RunOptions options;
+    options.input = "3\r\n";
+    options.from = Input::kOpenPipe;
+    Running first = start_netmend(options);
     if (!first.process) {
       ADD_FAILURE() << first.failure;
       return first;
@@ -212,14 +217,14 @@ TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
   Running first = first_copy_in_choice_3();
   ASSERT_TRUE(first.process);
 
-  for (const char* answer : {"2\r\n2\r\n", "3\r\n1\r\n"}) {
+  for (const std::string& answer : {kResetRestartLater, kRestoreOriginal}) {
     SCOPED_TRACE(answer);
     DeleteFileA(log_.c_str());
     Outcome second = run(answer);
     EXPECT_EQ(second.status, 3u);
     EXPECT_EQ(second.output, kStart);
     EXPECT_EQ(second.errors,
-              dos("netmend is already running: finish it first.\n"));
+              console_text("netmend is already running: finish it first.\n"));
     EXPECT_EQ(tools_ran(), kAbsent);
     expect_only({"current", "first", "second"});
   }
@@ -233,10 +238,10 @@ TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
   EXPECT_EQ(outcome.output, kRestoreMenu);
 
   // Once the first has ended, the next copy has its turn.
-  Outcome after = run("3\r\n2\r\n");
+  Outcome after = run(kRestoreLast);
   EXPECT_EQ(after.status, 0u);
   EXPECT_EQ(after.output,
-            kRestoreMenu + kRestoreCommands + "Last hosts file restored.");
+            restore_screen("Last hosts file restored."));
 }
 
 // A copy ended while it held the turn (its window closed) leaves the lock
@@ -252,11 +257,11 @@ TEST_F(OneCopy, TurnOfACopyThatWasEndedPassesOn) {
   TerminateProcess(first.process, 1);
   finish_netmend(first);
 
-  Outcome next = run("3\r\n2\r\n");
+  Outcome next = run(kRestoreLast);
   CloseHandle(kept);
   EXPECT_EQ(next.status, 0u);
   EXPECT_EQ(next.output,
-            kRestoreMenu + kRestoreCommands + "Last hosts file restored.");
+            restore_screen("Last hosts file restored."));
   expect_files("second", "first", kAbsent);
 }
 

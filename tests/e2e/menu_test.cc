@@ -70,11 +70,11 @@ TEST_F(MenuToRestore, AnswersAreReadTwoCharactersAtATime) {
     std::string output;  // empty: not compared
     std::string tools;
   } cases[] = {
-      {"444\r\n", "", dos("ipconfig\nipconfig\n")},
-      {"4.9\r\n", "", dos("ipconfig\nipconfig\n")},
-      {"222\r\n2\r\n", reset_output(true), kResetTools},
-      {"2\r\n111\r\n", reset_output(true) + marker(kShutdown),
-       kResetTools + dos(kShutdown + "\n")},
+      {"444\r\n", "", console_text("ipconfig\nipconfig\n")},
+      {"4.9\r\n", "", console_text("ipconfig\nipconfig\n")},
+      {"222\r\n2\r\n", reset_screen(), kResetTools},
+      {"2\r\n111\r\n", reset_screen() + marker(kShutdown),
+       kResetTools + console_text(kShutdown + "\n")},
       {"3\r\n121\r\n",
        kRestoreMenu + "12 is not valid please try again." + kRestoreCommands +
            "Original hosts file restored.",

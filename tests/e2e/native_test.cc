@@ -9,16 +9,11 @@
 // and a 64-bit one in the native system32, and each logs its own kind and
 // that of the interpreter that started it.
 #include "hosts_fixture.h"
+#include "wine.h"
 
 namespace {
 
 const char* const kTools[] = {"ipconfig", "netsh", "nbtstat", "shutdown"};
-
-bool is_64bit_windows() {
-  SYSTEM_INFO system;
-  GetNativeSystemInfo(&system);
-  return system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
-}
 
 // The native system folder as this test program sees it: a 32-bit program
 // on 64-bit Windows reaches it as sysnative.
@@ -68,7 +63,7 @@ class NativeTools : public HostsFiles {
   // of that name in a system folder, unless told to prefer the file.
   static void prefer_files(bool prefer) {
     HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", 0,
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kDllOverridesKey, 0,
                         nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
       return;

@@ -38,10 +38,11 @@ TEST_F(PlantedTools, ToolsInTheCurrentFolderNeverRun) {
       {"choice 1", "1\r\nab", "current", kChoice1, kChoice1Tools,
        {"current", "first", "second"}},
       {"choice 2, restart", "2\r\n1\r\n", "current",
-       reset_output(true) + marker(kShutdown),
-       kResetTools + dos(kShutdown + "\n"), {kDefault, "first", "current"}},
-      {"choice 3, original", "3\r\n1\r\n", kDefault,
-       kRestoreMenu + kRestoreCommands + "Original hosts file restored.",
+       reset_screen() + marker(kShutdown),
+       kResetTools + console_text(kShutdown + "\n"),
+       {kDefault, "first", "current"}},
+      {"choice 3, original", kRestoreOriginal, kDefault,
+       restore_screen("Original hosts file restored."),
        kAbsent, {"first", kAbsent, "second"}},
       {"choice 4", "4\r\nab", "current", kChoice4, kChoice4Tools,
        {"current", "first", "second"}},
@@ -52,9 +53,11 @@ TEST_F(PlantedTools, ToolsInTheCurrentFolderNeverRun) {
       SCOPED_TRACE(std::string(c.name) + ", planted " + extension);
       lay_out(c.before_hosts, "first", "second");
       DeleteFileA(log_.c_str());
-      Outcome outcome = run_netmend(c.input, Input::kFile,
-                                    test_environment(log_), netmend_path(),
-                                    current);
+      RunOptions options;
+      options.input = c.input;
+      options.environment = test_environment(log_);
+      options.working_dir = current;
+      Outcome outcome = run_netmend(options);
       EXPECT_EQ(outcome.status, 0u);
       EXPECT_EQ(outcome.output, c.output);
       EXPECT_EQ(tools_ran(), c.tools);
@@ -85,10 +88,13 @@ TEST_F(PlantedTools, RelativeWindirNamesNoFolder) {
     lay_out("current", kAbsent, kAbsent);
     std::vector<std::string> environment = test_environment();
     set_variable(environment, "windir", windir);
-    Outcome outcome = run_netmend("2\r\n2\r\n", Input::kFile, environment,
-                                  netmend_path(), current);
+    RunOptions options;
+    options.input = kResetRestartLater;
+    options.environment = environment;
+    options.working_dir = current;
+    Outcome outcome = run_netmend(options);
     EXPECT_EQ(outcome.status, 0u);
-    EXPECT_EQ(outcome.output, reset_output(true));
+    EXPECT_EQ(outcome.output, reset_screen());
     expect_files(kDefault, "current", kAbsent);
     EXPECT_EQ(read_file(dir + "\\hosts"), "planted");
     EXPECT_EQ(read_file(dir + "\\Originalhosts.bak"), kAbsent);
@@ -105,7 +111,9 @@ TEST_F(Questions, AreOutWholeBeforeTheirAnswersAreRead) {
   lay_out("current", "first", "second");
   {
     SCOPED_TRACE("main menu, restore menu, a retry");
-    Running run = start_netmend("", Input::kOpenPipe, test_environment());
+    RunOptions options;
+    options.from = Input::kOpenPipe;
+    Running run = start_netmend(options);
     ASSERT_TRUE(run.process) << run.failure;
     EXPECT_EQ(wait_for_output(run, kStart), kStart);
     send(run, "3\r\n");
@@ -120,13 +128,16 @@ TEST_F(Questions, AreOutWholeBeforeTheirAnswersAreRead) {
   }
   {
     SCOPED_TRACE("restart question");
-    Running run = start_netmend("2\r\n", Input::kOpenPipe, test_environment());
+    RunOptions options;
+    options.input = "2\r\n";
+    options.from = Input::kOpenPipe;
+    Running run = start_netmend(options);
     ASSERT_TRUE(run.process) << run.failure;
-    EXPECT_EQ(wait_for_output(run, reset_output(true)), reset_output(true));
+    EXPECT_EQ(wait_for_output(run, reset_screen()), reset_screen());
     send_and_close(run, "2\r\n");
     Outcome outcome = finish_netmend(run);
     EXPECT_EQ(outcome.status, 0u);
-    EXPECT_EQ(outcome.output, reset_output(true));
+    EXPECT_EQ(outcome.output, reset_screen());
   }
   expect_files(kDefault, "first", "current");
 }

@@ -57,7 +57,7 @@ TEST(NoInterpreter, EveryChoiceButQuitSaysSoAndDoesNothing) {
       {"naming nothing", make_temp_dir() + "\\missing.exe"},
       {"unexpanded", "%SystemRoot%\\system32\\cmd.exe"},
   };
-  const std::string word = dos(
+  const std::string word = console_text(
       "netmend: no command interpreter could be started, so nothing was "
       "done; COMSPEC must be the full path of cmd.exe, or be unset.\n");
   const std::string windir = make_temp_dir();
@@ -67,7 +67,7 @@ TEST(NoInterpreter, EveryChoiceButQuitSaysSoAndDoesNothing) {
     ASSERT_TRUE(CreateDirectoryA((windir + dir).c_str(), nullptr));
   const std::string log = make_temp_dir() + "\\tools.log";
   for (const auto& comspec : comspecs)
-    for (const char* input :
+    for (const std::string input :
          {"1\r\nab", "2\r\n1\r\n", "3\r\n1\r\n", "4\r\nab"}) {
       SCOPED_TRACE(std::string(comspec.name) + ", choice " + input[0]);
       write_file(etc + "\\hosts", "mine");

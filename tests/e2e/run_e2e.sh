@@ -11,6 +11,8 @@ set -u
 wine=$1
 tests=$2
 shift 2
+# Linux's chattr, which some fault tests use, needs root: they skip without.
+export NETMEND_UNIX_ROOT=$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 spoiled_by='wine: failed to map|preloader: Warning: failed to reserve|wine: could not load ntdll|wine: could not start a step'
@@ -42,7 +44,9 @@ fi
 again=$(paste -sd: - <<<"$spoiled")
 echo
 echo "Wine could not start a process during: $again; running it once more."
-"$wine" "$tests" --gtest_filter="$again" 2>&1 | tee "$log"
+# By name alone: the part it came from would filter it out again.
+env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX \
+  "$wine" "$tests" --gtest_filter="$again" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 if [ "$status" -eq 0 ] && grep -qE "$spoiled_by" "$log"; then
   echo "Wine could not start a process again during: $again."

@@ -43,8 +43,12 @@ TEST(Runner, NeverTakesCmdExeFromTheCurrentOrTheProgramsDirectory) {
   // current directory.
   set_variable(environment, "PATH",
                ".;" + on_path + ";" + windows_dir() + "\\system32");
-  Outcome run =
-      run_netmend("5\r\n", Input::kFile, environment, program, current);
+  RunOptions options;
+  options.input = "5\r\n";
+  options.environment = environment;
+  options.program = program;
+  options.working_dir = current;
+  Outcome run = run_netmend(options);
   EXPECT_EQ(run.status, 0u);
   EXPECT_EQ(run.output, kStart + marker("cls", on_path + "\\CMD.EXE"));
 }

@@ -8,14 +8,16 @@
 
 #include "../unit/screens.h"
 #include "harness.h"
+#include "system/console.h"
+#include "wine.h"
 
 // Everything up to and with the answer taken at the main menu.
-inline const std::string kStart = dos(kBannerScreen + kMainMenuScreen);
+inline const std::string kStart = console_text(kBannerScreen + kMainMenuScreen);
 inline const std::string kPrompt = kPromptScreen;
 
 // Choice 3 up to its question.
 inline const std::string kRestoreMenu =
-    kStart + marker("cls") + dos(kRestoreMenuScreen);
+    kStart + marker("cls") + console_text(kRestoreMenuScreen);
 
 inline const std::string kHostsAttribOff =
     "attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts";
@@ -27,52 +29,66 @@ inline const std::string kHostsAttribOn =
 inline const std::string kRestoreCommands =
     marker(kHostsAttribOff) + marker(kHostsAttribOn);
 
-// What Wine's cmd.exe writes for "pause".
-inline const std::string kPauseText = "Press any key to continue... ";
+// Choice 3 whole, with the answers kRestoreOriginal or kRestoreLast, for a
+// backup that was there: the menu, the commands and the |result|.
+inline std::string restore_screen(const std::string& result) {
+  return kRestoreMenu + kRestoreCommands + result;
+}
+
+// The answers of a run, as a file holds them: choice 2 and restart later;
+// choice 3 and the original or the last backup.
+inline const std::string kResetRestartLater = "2\r\n2\r\n";
+inline const std::string kRestoreOriginal = "3\r\n1\r\n";
+inline const std::string kRestoreLast = "3\r\n2\r\n";
 
 // Choices 1 and 4 whole, from the banner on, with the stand-in tools, and
 // what those tools log.
 inline const std::string kChoice1 =
     kStart + marker("cls") +
-    dos("This operation may take a few minutes.\n\n"
+    console_text(
+        "This operation may take a few minutes.\n\n"
         "\t(+) Releasing IP...\n") +
-    marker("ipconfig /release") + dos("\n\t(+) Clearing the ARP cache") +
+    marker("ipconfig /release") +
+    console_text("\n\t(+) Clearing the ARP cache") +
     marker("netsh interface ip delete arpcache") +
-    dos("\n\t(+) Flushing DNS...") + marker("ipconfig /flushdns") +
-    dos("\n\t(+) Renewing IP..."
+    console_text("\n\t(+) Flushing DNS...") + marker("ipconfig /flushdns") +
+    console_text(
+        "\n\t(+) Renewing IP..."
         "\n\t    If this operation hangs try choice 2.") +
-    marker("ipconfig /renew") + dos("\n\t(+) Registering DNS...") +
+    marker("ipconfig /renew") + console_text("\n\t(+) Registering DNS...") +
     marker("ipconfig /registerdns") +
-    dos("\n\t(+) Clearing and Refreshing NetBT\n") + marker("nbtstat -R") +
-    marker("nbtstat -RR") + marker("cls") +
-    dos("\n\t(+) IP and DNS Released and Renewed") + marker("ipconfig") +
-    dos("\n") + marker("pause") + kPauseText + marker("cls") +
-    dos("\n\t(+) IP and DNS Released and Renewed") + marker("ipconfig") +
-    dos(kAdviceAbc) + marker("pause") + kPauseText;
-inline const std::string kChoice1Tools =
-    dos("ipconfig /release\n"
-        "netsh interface ip delete arpcache\n"
-        "ipconfig /flushdns\n"
-        "ipconfig /renew\n"
-        "ipconfig /registerdns\n"
-        "nbtstat -R\n"
-        "nbtstat -RR\n"
-        "ipconfig\n"
-        "ipconfig\n");
+    console_text("\n\t(+) Clearing and Refreshing NetBT\n") +
+    marker("nbtstat -R") + marker("nbtstat -RR") + marker("cls") +
+    console_text("\n\t(+) IP and DNS Released and Renewed") +
+    marker("ipconfig") + console_text("\n") + marker("pause") + kPauseText +
+    marker("cls") + console_text("\n\t(+) IP and DNS Released and Renewed") +
+    marker("ipconfig") + console_text(kAdviceAbc) + marker("pause") +
+    kPauseText;
+inline const std::string kChoice1Tools = console_text(
+    "ipconfig /release\n"
+    "netsh interface ip delete arpcache\n"
+    "ipconfig /flushdns\n"
+    "ipconfig /renew\n"
+    "ipconfig /registerdns\n"
+    "nbtstat -R\n"
+    "nbtstat -RR\n"
+    "ipconfig\n"
+    "ipconfig\n");
 
 inline const std::string kChoice4 =
-    kStart + marker("cls") + marker("cls") + marker("ipconfig") + dos("\n") +
-    marker("pause") + kPauseText + marker("cls") + marker("ipconfig") +
-    dos(kAdviceDef) + marker("pause") + kPauseText;
-inline const std::string kChoice4Tools = dos("ipconfig\nipconfig\n");
+    kStart + marker("cls") + marker("cls") + marker("ipconfig") +
+    console_text("\n") + marker("pause") + kPauseText + marker("cls") +
+    marker("ipconfig") + console_text(kAdviceDef) + marker("pause") +
+    kPauseText;
+inline const std::string kChoice4Tools = console_text("ipconfig\nipconfig\n");
 
 // What choice 2 says of the hosts file at its end.
-inline const std::string kSetToDefault = dos(kSetToDefaultWord);
-inline const std::string kNotBackedUp = dos(kLeftAsItWasWord);
-inline const std::string kNotWritten = dos(kNotWrittenWord);
+inline const std::string kSetToDefault = console_text(kSetToDefaultWord);
+inline const std::string kNotBackedUp = console_text(kLeftAsItWasWord);
+inline const std::string kNotWritten = console_text(kNotWrittenWord);
 
 // What netmend writes to standard error for input in UTF-16.
-inline const std::string kUtf16Word = dos(
+inline const std::string kUtf16Word = console_text(
     "netmend: the answers must be plain text (ANSI or UTF-8); this input "
     "is UTF-16.\n");
 

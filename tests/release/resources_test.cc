@@ -17,13 +17,14 @@ TEST(Resources, ManifestAsksForAnAdministrator) {
   HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1),
                               MAKEINTRESOURCEA(24));  // RT_MANIFEST
   ASSERT_NE(found, nullptr);
-  const char* data = static_cast<const char*>(
-      LockResource(LoadResource(module, found)));
+  const char* data =
+      static_cast<const char*>(LockResource(LoadResource(module, found)));
   ASSERT_NE(data, nullptr);
   const std::string manifest(data, SizeofResource(module, found));
-  EXPECT_NE(manifest.find("<requestedExecutionLevel "
-                          "level=\"requireAdministrator\" uiAccess=\"false\"/>"),
-            std::string::npos)
+  EXPECT_NE(
+      manifest.find("<requestedExecutionLevel "
+                    "level=\"requireAdministrator\" uiAccess=\"false\"/>"),
+      std::string::npos)
       << manifest;
   // Windows 10 and 11 know the program.
   EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"),

@@ -98,7 +98,8 @@ bool is_users(const std::string& content) {
 // when a restore moved a backup over it.
 void expect_nothing_lost(Choice run, const FakeFolder& before,
                          const FakeFolder& after) {
-  const std::string backup = run == Choice::kRestoreOriginal ? kOriginal : kLast;
+  const std::string backup =
+      run == Choice::kRestoreOriginal ? kOriginal : kLast;
   for (const auto& [path, file] : before) {
     if (file.folder || !is_users(file.content))
       continue;
@@ -149,7 +150,8 @@ void expect_true_word(Choice run, const FakeFolder& before,
                 !is_users(hosts_before) || says(output, kNotWrittenWord));
     return;
   }
-  const std::string backup = run == Choice::kRestoreOriginal ? kOriginal : kLast;
+  const std::string backup =
+      run == Choice::kRestoreOriginal ? kOriginal : kLast;
   if (says(output, "hosts file restored.")) {
     EXPECT_EQ(content_at(after, kHosts), content_at(before, backup));
     EXPECT_EQ(after.count(backup), 0u);
@@ -339,9 +341,11 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
       // Windows gives an open file to be replaced and an immovable one the
       // same word.
       {"hosts immovable, to go over Lasthosts.bak", three,
-       [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 9, false},
+       [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 9,
+       false},
       {"hosts immovable, to go to a free name", no_original,
-       [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0, false},
+       [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0,
+       false},
       {"the folder unwritable, to a free name", no_original,
        [](FakeEtc& etc) { etc.folder_unwritable = true; }, Choice::kReset, 0,
        false},
@@ -349,11 +353,14 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
        [](FakeEtc& etc) { etc.held[kHosts] = 2; }, Choice::kRestoreLast, 2,
        true},
       {"a restore, the backup held for a moment", to_restore,
-       [](FakeEtc& etc) { etc.held[kLast] = 1; }, Choice::kRestoreLast, 1, true},
+       [](FakeEtc& etc) { etc.held[kLast] = 1; }, Choice::kRestoreLast, 1,
+       true},
       {"a restore where no hosts file is, the folder unwritable",
        {{kLast, {"second"}}},
-       [](FakeEtc& etc) { etc.folder_unwritable = true; }, Choice::kRestoreLast,
-       0, false},
+       [](FakeEtc& etc) { etc.folder_unwritable = true; },
+       Choice::kRestoreLast,
+       0,
+       false},
       {"a name taken after it was found free", no_original,
        [](FakeEtc& etc) {
          etc.appears_before_move = {{kOriginal, {"another program's"}}};
@@ -387,7 +394,8 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
 // before any move.
 TEST(HostsStore, ATargetWindowsWouldRefuseIsNotTried) {
   const FakeFile first = {"first"};
-  for (const FakeFile& last : {FakeFile{"second", true}, FakeFile{"", false, true}}) {
+  for (const FakeFile& last :
+       {FakeFile{"second", true}, FakeFile{"", false, true}}) {
     fake_etc_reset();
     fake_etc().files = {{kHosts, {"mine"}}, {kOriginal, first}, {kLast, last}};
     ASSERT_TRUE(run_once(Choice::kReset));

@@ -1,0 +1,20 @@
+// Folders and files of the tests' own.
+#ifndef NETMEND_TESTS_TEMP_FILES_H_
+#define NETMEND_TESTS_TEMP_FILES_H_
+
+#include <string>
+
+// A fresh, empty directory for one test, removed with everything in it
+// when the test program ends.
+std::string make_temp_dir();
+
+// Removes |path|, a file or a folder with everything in it.
+void remove_tree(const std::string& path);
+
+// The bytes of the file |path|, or "<missing>" when it cannot be opened.
+std::string read_file(const std::string& path);
+
+// Makes |path| hold |bytes|, a failure of the test when it cannot.
+void write_file(const std::string& path, const std::string& bytes);
+
+#endif  // NETMEND_TESTS_TEMP_FILES_H_

@@ -1,0 +1,81 @@
+#include "test_environment.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string test_dir() {
+  char path[MAX_PATH];
+  DWORD size = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string dir(path, size);
+  return dir.substr(0, dir.find_last_of('\\'));
+}
+
+std::string own_variable(const char* name) {
+  char value[4096];
+  DWORD size = GetEnvironmentVariableA(name, value, sizeof value);
+  return size < sizeof value ? std::string(value, size) : "";
+}
+
+// NETMEND_EXE points the release checks at another copy, a signed one.
+std::string netmend_path() {
+  const std::string path = own_variable("NETMEND_EXE");
+  return path.empty() ? test_dir() + "\\netmend.exe" : path;
+}
+std::string recorder_path() { return test_dir() + "\\record_cmd.exe"; }
+std::string standins_dir() { return test_dir() + "\\standins"; }
+
+std::string windows_dir() {
+  char dir[MAX_PATH];
+  UINT size = GetWindowsDirectoryA(dir, MAX_PATH);
+  return std::string(dir, size);
+}
+
+bool is_64bit_windows() {
+  BOOL wow64 = FALSE;
+  return sizeof(void*) == 8 ||
+         (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
+}
+
+std::string short_path(const std::string& path) {
+  char buffer[MAX_PATH];
+  DWORD size = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
+  return size == 0 || size >= MAX_PATH ? path : std::string(buffer, size);
+}
+
+std::vector<std::string> test_environment(const std::string& tool_log) {
+  const std::string windows = windows_dir();
+  std::vector<std::string> environment = {
+      "COMSPEC=" + recorder_path(),
+      "PATH=" + standins_dir() + ";" + windows + "\\system32;" + windows,
+      "windir=" + windows,
+      "SystemRoot=" + windows,
+  };
+  if (!tool_log.empty())
+    environment.push_back("NETMEND_TOOL_LOG=" + tool_log);
+  return environment;
+}
+
+void set_variable(std::vector<std::string>& environment,
+                  const std::string& name, const std::string& value) {
+  const std::string key = upper(name) + "=";
+  environment.erase(
+      std::remove_if(environment.begin(), environment.end(),
+                     [&](const std::string& entry) {
+                       return upper(entry.substr(0, key.size())) == key;
+                     }),
+      environment.end());
+  if (!value.empty())
+    environment.push_back(name + "=" + value);
+}

@@ -1,0 +1,30 @@
+// Where the programs of a test lie, and the environment netmend gets.
+#ifndef NETMEND_TESTS_TEST_ENVIRONMENT_H_
+#define NETMEND_TESTS_TEST_ENVIRONMENT_H_
+
+#include <string>
+#include <vector>
+
+// The test program's own environment variable |name|; empty when unset.
+std::string own_variable(const char* name);
+
+std::string test_dir();      // where the test programs lie
+std::string netmend_path();  // the program under test
+std::string recorder_path();
+std::string standins_dir();
+std::string windows_dir();
+std::string short_path(const std::string& path);
+
+// True on 64-bit Windows, whichever kind of program asks.
+bool is_64bit_windows();
+
+// COMSPEC names the recorder; the stand-in tools come first on PATH, then
+// the system's; windir is the Windows directory; the stand-ins log to
+// |tool_log| when it is not empty.
+std::vector<std::string> test_environment(const std::string& tool_log = "");
+
+// Sets or removes (with an empty |value|) |name| in |environment|.
+void set_variable(std::vector<std::string>& environment,
+                  const std::string& name, const std::string& value);
+
+#endif  // NETMEND_TESTS_TEST_ENVIRONMENT_H_

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# A Wine prefix of one ctest part's own, so that parts that change a
+# Windows folder's files run side by side, and the prefix a developer
+# uses with scripts/run keeps its files.
+#   wine_prefix.sh start TEMPLATE PREFIX   make PREFIX anew from TEMPLATE,
+#                                          start its server
+#   wine_prefix.sh stop PREFIX             end its server
+# The copy is of hard links, made in a moment and taking no room, but for
+# what is written in place and would change the template through a link:
+# the registry files, which Wine rewrites, the etc folder and the Windows
+# folder's ini files, which the tests and Wine write. Every other file
+# the tests change they move aside or add, never write into.
+set -eu
+stop() { WINEPREFIX=$1 wineserver -k 2>/dev/null || true; }
+
+case $1 in
+start)
+  template=$2 prefix=$3
+  stop "$prefix"
+  rm -rf "$prefix"
+  mkdir -p "$(dirname "$prefix")"
+  cp -al "$template" "$prefix"
+  etc=drive_c/windows/system32/drivers/etc
+  for path in "$template"/*.reg "$template"/drive_c/windows/*.ini \
+              "$template/$etc"; do
+    [ -e "$path" ] || continue
+    copy="$prefix/${path#"$template"/}"
+    rm -rf "$copy"
+    cp -a "$path" "$copy"
+  done
+  # Wine's background services start with the first program of a server
+  # and keep that program's output open: started here, they hold
+  # /dev/null, not the pipe ctest waits on. The server stays up between
+  # the part's programs and ends 30 s after the last one.
+  WINEPREFIX=$prefix wineserver -p30
+  WINEPREFIX=$prefix wine cmd /c exit </dev/null >/dev/null 2>&1
+  ;;
+stop)
+  stop "$2"
+  ;;
+*)
+  echo "usage: $0 start TEMPLATE PREFIX | stop PREFIX" >&2
+  exit 2
+  ;;
+esac
