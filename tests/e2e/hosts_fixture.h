@@ -155,48 +155,138 @@ class HostsFiles : public testing::Test {
 };
 
 // What choice 2 writes up to its restart question, from the banner on,
-// with attrib's word on the hosts file (none when it found one) and the
-// program's own word when it found none, ending its report with |said|.
-inline std::string reset_screen_between(const std::string& attrib_said,
-                                        const std::string& no_hosts_word,
-                                        const std::string& said) {
-  return kStart + marker("cls") + marker("cls") +
-         console_text("\n\t(+) Releasing IP...") +
-         marker("ipconfig /release") +
-         console_text("\n\t(+) Clearing the ARP cache") +
-         marker("netsh interface ip delete arpcache") +
-         console_text("\n\t(+) Flushing DNS...") +
-         marker("ipconfig /flushdns") +
-         console_text("\n\t(+) Resetting Hosts file...\n") +
-         marker(kHostsAttribOff) + attrib_said +
-         console_text("Hosts' file protection disabled.\n" + no_hosts_word) +
-         marker(kHostsAttribOn) +
-         console_text("Hosts' file protection enabled.\n\n"
-                      "\t(+) Resetting Winsock...") +
-         marker("netsh winsock reset") +
-         console_text("\t(+) Resetting TCP/IP stack") +
-         marker("netsh int ip reset %SystemRoot%\\r.log") +
-         marker("del /f /q %SystemRoot%\\r.log") + marker("cls") +
-         console_text("\n(+) Hosts file and Winsock reset\n\n") + said +
-         console_text(kRestartQuestion);
-}
-
-// Choice 2 with a hosts file there.
+// with a hosts file there, ending its report with |said|.
 inline std::string reset_screen(const std::string& said = kSetToDefault) {
-  return reset_screen_between("", "", said);
+  return kStart + screen(
+                      "[@cmd@ /d /c cls]\n"
+                      "[@cmd@ /d /c cls]\n"
+                      "\n"
+                      "\t(+) Releasing IP...[@cmd@ /d /c ipconfig /release]\n"
+                      "\n"
+                      "\t(+) Clearing the ARP cache"
+                      "[@cmd@ /d /c netsh interface ip delete arpcache]\n"
+                      "\n"
+                      "\t(+) Flushing DNS...[@cmd@ /d /c ipconfig /flushdns]\n"
+                      "\n"
+                      "\t(+) Resetting Hosts file...\n"
+                      "[@cmd@ /d /c attrib -H -R "
+                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
+                      "Hosts' file protection disabled.\n"
+                      "[@cmd@ /d /c attrib +R "
+                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
+                      "Hosts' file protection enabled.\n"
+                      "\n"
+                      "\t(+) Resetting Winsock..."
+                      "[@cmd@ /d /c netsh winsock reset]\n"
+                      "\t(+) Resetting TCP/IP stack"
+                      "[@cmd@ /d /c netsh int ip reset %SystemRoot%\\r.log]\n"
+                      "[@cmd@ /d /c del /f /q %SystemRoot%\\r.log]\n"
+                      "[@cmd@ /d /c cls]\n"
+                      "\n"
+                      "(+) Hosts file and Winsock reset\n"
+                      "\n"
+                      "@said@"
+                      "You must now restart the machine to\n"
+                      "complete the reset.\n"
+                      "\n"
+                      "\t1. Continue restarting the computer\n"
+                      "\t2. Restart later (connection will not function until "
+                      "after restart)\n"
+                      "\n"
+                      "Type the number then press [Enter] to choose: ",
+                      said);
 }
 
 // Choice 2 with no hosts file: attrib says so, and so does the program.
 inline std::string reset_screen_without_hosts(
     const std::string& said = kSetToDefault) {
-  return reset_screen_between(no_hosts_for_attrib(), kNoHostsWord, said);
+  return kStart + screen(
+                      "[@cmd@ /d /c cls]\n"
+                      "[@cmd@ /d /c cls]\n"
+                      "\n"
+                      "\t(+) Releasing IP...[@cmd@ /d /c ipconfig /release]\n"
+                      "\n"
+                      "\t(+) Clearing the ARP cache"
+                      "[@cmd@ /d /c netsh interface ip delete arpcache]\n"
+                      "\n"
+                      "\t(+) Flushing DNS...[@cmd@ /d /c ipconfig /flushdns]\n"
+                      "\n"
+                      "\t(+) Resetting Hosts file...\n"
+                      "[@cmd@ /d /c attrib -H -R "
+                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
+                      "@no hosts@\n"
+                      "Hosts' file protection disabled.\n"
+                      "\n"
+                      "No hosts file? Wow. Creating hosts file."
+                      "[@cmd@ /d /c attrib +R "
+                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
+                      "Hosts' file protection enabled.\n"
+                      "\n"
+                      "\t(+) Resetting Winsock..."
+                      "[@cmd@ /d /c netsh winsock reset]\n"
+                      "\t(+) Resetting TCP/IP stack"
+                      "[@cmd@ /d /c netsh int ip reset %SystemRoot%\\r.log]\n"
+                      "[@cmd@ /d /c del /f /q %SystemRoot%\\r.log]\n"
+                      "[@cmd@ /d /c cls]\n"
+                      "\n"
+                      "(+) Hosts file and Winsock reset\n"
+                      "\n"
+                      "@said@"
+                      "You must now restart the machine to\n"
+                      "complete the reset.\n"
+                      "\n"
+                      "\t1. Continue restarting the computer\n"
+                      "\t2. Restart later (connection will not function until "
+                      "after restart)\n"
+                      "\n"
+                      "Type the number then press [Enter] to choose: ",
+                      said);
 }
 
 // Choice 2 with a folder named hosts: attrib finds it, the program finds
 // no hosts file.
 inline std::string reset_screen_with_a_folder_for_hosts(
     const std::string& said) {
-  return reset_screen_between("", kNoHostsWord, said);
+  return kStart + screen(
+                      "[@cmd@ /d /c cls]\n"
+                      "[@cmd@ /d /c cls]\n"
+                      "\n"
+                      "\t(+) Releasing IP...[@cmd@ /d /c ipconfig /release]\n"
+                      "\n"
+                      "\t(+) Clearing the ARP cache"
+                      "[@cmd@ /d /c netsh interface ip delete arpcache]\n"
+                      "\n"
+                      "\t(+) Flushing DNS...[@cmd@ /d /c ipconfig /flushdns]\n"
+                      "\n"
+                      "\t(+) Resetting Hosts file...\n"
+                      "[@cmd@ /d /c attrib -H -R "
+                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
+                      "Hosts' file protection disabled.\n"
+                      "\n"
+                      "No hosts file? Wow. Creating hosts file."
+                      "[@cmd@ /d /c attrib +R "
+                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
+                      "Hosts' file protection enabled.\n"
+                      "\n"
+                      "\t(+) Resetting Winsock..."
+                      "[@cmd@ /d /c netsh winsock reset]\n"
+                      "\t(+) Resetting TCP/IP stack"
+                      "[@cmd@ /d /c netsh int ip reset %SystemRoot%\\r.log]\n"
+                      "[@cmd@ /d /c del /f /q %SystemRoot%\\r.log]\n"
+                      "[@cmd@ /d /c cls]\n"
+                      "\n"
+                      "(+) Hosts file and Winsock reset\n"
+                      "\n"
+                      "@said@"
+                      "You must now restart the machine to\n"
+                      "complete the reset.\n"
+                      "\n"
+                      "\t1. Continue restarting the computer\n"
+                      "\t2. Restart later (connection will not function until "
+                      "after restart)\n"
+                      "\n"
+                      "Type the number then press [Enter] to choose: ",
+                      said);
 }
 
 inline const std::string kResetTools = console_text(

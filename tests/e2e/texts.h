@@ -41,29 +41,77 @@ inline const std::string kResetRestartLater = "2\r\n2\r\n";
 inline const std::string kRestoreOriginal = "3\r\n1\r\n";
 inline const std::string kRestoreLast = "3\r\n2\r\n";
 
+// A screen of netmend's as the tests see it, written out line by line:
+// each command as the recorder marks it, "[@cmd@ /d /c LINE]" and its
+// line end, and in place of what varies, a placeholder:
+//   @cmd@           the recorder's short path, as COMSPEC names it
+//   @pause@         what the interpreter's pause writes
+//   @no hosts@      what attrib writes for the hosts file, not there
+//   @said@          the text given as |said|
+// Line ends go out as CR LF, as netmend writes them.
+inline std::string screen(const std::string& transcript,
+                          const std::string& said = "") {
+  const std::pair<std::string, std::string> values[] = {
+      {"@cmd@", short_path(recorder_path())},
+      {"@pause@", kPauseText},
+      {"@no hosts@\n",
+       attrib_finds_no_file(windows_dir() + "\\system32\\drivers\\etc\\hosts")},
+      {"@said@", said},
+  };
+  std::string text = transcript;
+  std::string bytes;
+  for (size_t at = 0; at < text.size();) {
+    bool replaced = false;
+    for (const auto& [name, value] : values) {
+      if (text.compare(at, name.size(), name) == 0) {
+        bytes += value;
+        at += name.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced)
+      bytes += console_text(text.substr(at++, 1));
+  }
+  return bytes;
+}
+
 // Choices 1 and 4 whole, from the banner on, with the stand-in tools, and
 // what those tools log.
 inline const std::string kChoice1 =
-    kStart + marker("cls") +
-    console_text(
-        "This operation may take a few minutes.\n\n"
-        "\t(+) Releasing IP...\n") +
-    marker("ipconfig /release") +
-    console_text("\n\t(+) Clearing the ARP cache") +
-    marker("netsh interface ip delete arpcache") +
-    console_text("\n\t(+) Flushing DNS...") + marker("ipconfig /flushdns") +
-    console_text(
-        "\n\t(+) Renewing IP..."
-        "\n\t    If this operation hangs try choice 2.") +
-    marker("ipconfig /renew") + console_text("\n\t(+) Registering DNS...") +
-    marker("ipconfig /registerdns") +
-    console_text("\n\t(+) Clearing and Refreshing NetBT\n") +
-    marker("nbtstat -R") + marker("nbtstat -RR") + marker("cls") +
-    console_text("\n\t(+) IP and DNS Released and Renewed") +
-    marker("ipconfig") + console_text("\n") + marker("pause") + kPauseText +
-    marker("cls") + console_text("\n\t(+) IP and DNS Released and Renewed") +
-    marker("ipconfig") + console_text(kAdviceAbc) + marker("pause") +
-    kPauseText;
+    kStart + screen(
+                 "[@cmd@ /d /c cls]\n"
+                 "This operation may take a few minutes.\n"
+                 "\n"
+                 "\t(+) Releasing IP...\n"
+                 "[@cmd@ /d /c ipconfig /release]\n"
+                 "\n"
+                 "\t(+) Clearing the ARP cache"
+                 "[@cmd@ /d /c netsh interface ip delete arpcache]\n"
+                 "\n"
+                 "\t(+) Flushing DNS...[@cmd@ /d /c ipconfig /flushdns]\n"
+                 "\n"
+                 "\t(+) Renewing IP...\n"
+                 "\t    If this operation hangs try choice 2."
+                 "[@cmd@ /d /c ipconfig /renew]\n"
+                 "\n"
+                 "\t(+) Registering DNS...[@cmd@ /d /c ipconfig /registerdns]\n"
+                 "\n"
+                 "\t(+) Clearing and Refreshing NetBT\n"
+                 "[@cmd@ /d /c nbtstat -R]\n"
+                 "[@cmd@ /d /c nbtstat -RR]\n"
+                 "[@cmd@ /d /c cls]\n"
+                 "\n"
+                 "\t(+) IP and DNS Released and Renewed[@cmd@ /d /c ipconfig]\n"
+                 "\n"
+                 "[@cmd@ /d /c pause]\n"
+                 "@pause@[@cmd@ /d /c cls]\n"
+                 "\n"
+                 "\t(+) IP and DNS Released and Renewed"
+                 "[@cmd@ /d /c ipconfig]\n" +
+                 kAdviceAbc +
+                 "[@cmd@ /d /c pause]\n"
+                 "@pause@");
 inline const std::string kChoice1Tools = console_text(
     "ipconfig /release\n"
     "netsh interface ip delete arpcache\n"
@@ -76,10 +124,17 @@ inline const std::string kChoice1Tools = console_text(
     "ipconfig\n");
 
 inline const std::string kChoice4 =
-    kStart + marker("cls") + marker("cls") + marker("ipconfig") +
-    console_text("\n") + marker("pause") + kPauseText + marker("cls") +
-    marker("ipconfig") + console_text(kAdviceDef) + marker("pause") +
-    kPauseText;
+    kStart + screen(
+                 "[@cmd@ /d /c cls]\n"
+                 "[@cmd@ /d /c cls]\n"
+                 "[@cmd@ /d /c ipconfig]\n"
+                 "\n"
+                 "[@cmd@ /d /c pause]\n"
+                 "@pause@[@cmd@ /d /c cls]\n"
+                 "[@cmd@ /d /c ipconfig]\n" +
+                 kAdviceDef +
+                 "[@cmd@ /d /c pause]\n"
+                 "@pause@");
 inline const std::string kChoice4Tools = console_text("ipconfig\nipconfig\n");
 
 // What choice 2 says of the hosts file at its end.
