@@ -28,11 +28,12 @@ start)
     rm -rf "$copy"
     cp -a "$path" "$copy"
   done
-  # Wine's background services start with the first program of a server
-  # and keep that program's output open: started here, they hold
-  # /dev/null, not the pipe ctest waits on. The server stays up between
+  # The server and Wine's background services, which start with its first
+  # program, keep the handles they were given open: given /dev/null, they
+  # do not hold the pipe ctest reads until it ends, which would keep this
+  # step from ending until the server does. The server stays up between
   # the part's programs and ends 30 s after the last one.
-  WINEPREFIX=$prefix wineserver -p30
+  WINEPREFIX=$prefix wineserver -p30 </dev/null >/dev/null 2>&1
   WINEPREFIX=$prefix wine cmd /c exit </dev/null >/dev/null 2>&1
   ;;
 stop)
