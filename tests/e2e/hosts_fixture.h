@@ -155,138 +155,62 @@ class HostsFiles : public testing::Test {
 };
 
 // What choice 2 writes up to its restart question, from the banner on,
-// with a hosts file there, ending its report with |said|.
+// with these placeholders:
+//   @attrib@    what attrib says of the hosts file: nothing when it is
+//               there, "File Not Found" and its line end when it is not
+//   @no hosts@  the program's word when it finds no hosts file
+//   @said@      its report of the hosts file at its end
+inline const std::string kResetTranscript =
+    "[@cmd@ /d /c cls]\n"
+    "[@cmd@ /d /c cls]\n"
+    "\n"
+    "\t(+) Releasing IP...[@cmd@ /d /c ipconfig /release]\n"
+    "\n" +
+    kFlushes +
+    "\n"
+    "\t(+) Resetting Hosts file...\n"
+    "[@cmd@ /d /c attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
+    "@attrib@"
+    "Hosts' file protection disabled.\n"
+    "@no hosts@"
+    "[@cmd@ /d /c attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
+    "Hosts' file protection enabled.\n"
+    "\n"
+    "\t(+) Resetting Winsock...[@cmd@ /d /c netsh winsock reset]\n"
+    "\t(+) Resetting TCP/IP stack"
+    "[@cmd@ /d /c netsh int ip reset %SystemRoot%\\r.log]\n"
+    "[@cmd@ /d /c del /f /q %SystemRoot%\\r.log]\n"
+    "[@cmd@ /d /c cls]\n"
+    "\n"
+    "(+) Hosts file and Winsock reset\n"
+    "\n"
+    "@said@" +
+    kRestartQuestion;
+
+// Choice 2 with a hosts file there.
 inline std::string reset_screen(const std::string& said = kSetToDefault) {
-  return kStart + screen(
-                      "[@cmd@ /d /c cls]\n"
-                      "[@cmd@ /d /c cls]\n"
-                      "\n"
-                      "\t(+) Releasing IP...[@cmd@ /d /c ipconfig /release]\n"
-                      "\n"
-                      "\t(+) Clearing the ARP cache"
-                      "[@cmd@ /d /c netsh interface ip delete arpcache]\n"
-                      "\n"
-                      "\t(+) Flushing DNS...[@cmd@ /d /c ipconfig /flushdns]\n"
-                      "\n"
-                      "\t(+) Resetting Hosts file...\n"
-                      "[@cmd@ /d /c attrib -H -R "
-                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
-                      "Hosts' file protection disabled.\n"
-                      "[@cmd@ /d /c attrib +R "
-                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
-                      "Hosts' file protection enabled.\n"
-                      "\n"
-                      "\t(+) Resetting Winsock..."
-                      "[@cmd@ /d /c netsh winsock reset]\n"
-                      "\t(+) Resetting TCP/IP stack"
-                      "[@cmd@ /d /c netsh int ip reset %SystemRoot%\\r.log]\n"
-                      "[@cmd@ /d /c del /f /q %SystemRoot%\\r.log]\n"
-                      "[@cmd@ /d /c cls]\n"
-                      "\n"
-                      "(+) Hosts file and Winsock reset\n"
-                      "\n"
-                      "@said@"
-                      "You must now restart the machine to\n"
-                      "complete the reset.\n"
-                      "\n"
-                      "\t1. Continue restarting the computer\n"
-                      "\t2. Restart later (connection will not function until "
-                      "after restart)\n"
-                      "\n"
-                      "Type the number then press [Enter] to choose: ",
-                      said);
+  return kStart + screen(kResetTranscript, {{"@attrib@", ""},
+                                            {"@no hosts@", ""},
+                                            {"@said@", said}});
 }
 
 // Choice 2 with no hosts file: attrib says so, and so does the program.
 inline std::string reset_screen_without_hosts(
     const std::string& said = kSetToDefault) {
-  return kStart + screen(
-                      "[@cmd@ /d /c cls]\n"
-                      "[@cmd@ /d /c cls]\n"
-                      "\n"
-                      "\t(+) Releasing IP...[@cmd@ /d /c ipconfig /release]\n"
-                      "\n"
-                      "\t(+) Clearing the ARP cache"
-                      "[@cmd@ /d /c netsh interface ip delete arpcache]\n"
-                      "\n"
-                      "\t(+) Flushing DNS...[@cmd@ /d /c ipconfig /flushdns]\n"
-                      "\n"
-                      "\t(+) Resetting Hosts file...\n"
-                      "[@cmd@ /d /c attrib -H -R "
-                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
-                      "@no hosts@\n"
-                      "Hosts' file protection disabled.\n"
-                      "\n"
-                      "No hosts file? Wow. Creating hosts file."
-                      "[@cmd@ /d /c attrib +R "
-                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
-                      "Hosts' file protection enabled.\n"
-                      "\n"
-                      "\t(+) Resetting Winsock..."
-                      "[@cmd@ /d /c netsh winsock reset]\n"
-                      "\t(+) Resetting TCP/IP stack"
-                      "[@cmd@ /d /c netsh int ip reset %SystemRoot%\\r.log]\n"
-                      "[@cmd@ /d /c del /f /q %SystemRoot%\\r.log]\n"
-                      "[@cmd@ /d /c cls]\n"
-                      "\n"
-                      "(+) Hosts file and Winsock reset\n"
-                      "\n"
-                      "@said@"
-                      "You must now restart the machine to\n"
-                      "complete the reset.\n"
-                      "\n"
-                      "\t1. Continue restarting the computer\n"
-                      "\t2. Restart later (connection will not function until "
-                      "after restart)\n"
-                      "\n"
-                      "Type the number then press [Enter] to choose: ",
-                      said);
+  return kStart + screen(kResetTranscript,
+                         {{"@attrib@", no_hosts_for_attrib()},
+                          {"@no hosts@", console_text(kNoHostsWord)},
+                          {"@said@", said}});
 }
 
 // Choice 2 with a folder named hosts: attrib finds it, the program finds
 // no hosts file.
 inline std::string reset_screen_with_a_folder_for_hosts(
     const std::string& said) {
-  return kStart + screen(
-                      "[@cmd@ /d /c cls]\n"
-                      "[@cmd@ /d /c cls]\n"
-                      "\n"
-                      "\t(+) Releasing IP...[@cmd@ /d /c ipconfig /release]\n"
-                      "\n"
-                      "\t(+) Clearing the ARP cache"
-                      "[@cmd@ /d /c netsh interface ip delete arpcache]\n"
-                      "\n"
-                      "\t(+) Flushing DNS...[@cmd@ /d /c ipconfig /flushdns]\n"
-                      "\n"
-                      "\t(+) Resetting Hosts file...\n"
-                      "[@cmd@ /d /c attrib -H -R "
-                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
-                      "Hosts' file protection disabled.\n"
-                      "\n"
-                      "No hosts file? Wow. Creating hosts file."
-                      "[@cmd@ /d /c attrib +R "
-                      "%SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
-                      "Hosts' file protection enabled.\n"
-                      "\n"
-                      "\t(+) Resetting Winsock..."
-                      "[@cmd@ /d /c netsh winsock reset]\n"
-                      "\t(+) Resetting TCP/IP stack"
-                      "[@cmd@ /d /c netsh int ip reset %SystemRoot%\\r.log]\n"
-                      "[@cmd@ /d /c del /f /q %SystemRoot%\\r.log]\n"
-                      "[@cmd@ /d /c cls]\n"
-                      "\n"
-                      "(+) Hosts file and Winsock reset\n"
-                      "\n"
-                      "@said@"
-                      "You must now restart the machine to\n"
-                      "complete the reset.\n"
-                      "\n"
-                      "\t1. Continue restarting the computer\n"
-                      "\t2. Restart later (connection will not function until "
-                      "after restart)\n"
-                      "\n"
-                      "Type the number then press [Enter] to choose: ",
-                      said);
+  return kStart + screen(kResetTranscript,
+                         {{"@attrib@", ""},
+                          {"@no hosts@", console_text(kNoHostsWord)},
+                          {"@said@", said}});
 }
 
 inline const std::string kResetTools = console_text(

@@ -4,7 +4,10 @@
 #ifndef NETMEND_TESTS_TEXTS_H_
 #define NETMEND_TESTS_TEXTS_H_
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../unit/screens.h"
 #include "harness.h"
@@ -46,35 +49,35 @@ inline const std::string kRestoreLast = "3\r\n2\r\n";
 // line end, and in place of what varies, a placeholder:
 //   @cmd@           the recorder's short path, as COMSPEC names it
 //   @pause@         what the interpreter's pause writes
-//   @no hosts@      what attrib writes for the hosts file, not there
-//   @said@          the text given as |said|
-// Line ends go out as CR LF, as netmend writes them.
+// and those of |values|, each written in place of its name as it is.
+// Every other line end goes out as CR LF, as netmend writes it.
+using Placeholders = std::vector<std::pair<std::string, std::string>>;
 inline std::string screen(const std::string& transcript,
-                          const std::string& said = "") {
-  const std::pair<std::string, std::string> values[] = {
-      {"@cmd@", short_path(recorder_path())},
-      {"@pause@", kPauseText},
-      {"@no hosts@\n",
-       attrib_finds_no_file(windows_dir() + "\\system32\\drivers\\etc\\hosts")},
-      {"@said@", said},
-  };
-  std::string text = transcript;
+                          const Placeholders& values = {}) {
+  Placeholders all = {{"@cmd@", short_path(recorder_path())},
+                      {"@pause@", kPauseText}};
+  all.insert(all.end(), values.begin(), values.end());
   std::string bytes;
-  for (size_t at = 0; at < text.size();) {
-    bool replaced = false;
-    for (const auto& [name, value] : values) {
-      if (text.compare(at, name.size(), name) == 0) {
-        bytes += value;
-        at += name.size();
-        replaced = true;
-        break;
-      }
+  for (size_t at = 0; at < transcript.size();) {
+    const auto found = std::find_if(all.begin(), all.end(), [&](auto& p) {
+      return transcript.compare(at, p.first.size(), p.first) == 0;
+    });
+    if (found == all.end()) {
+      bytes += console_text(transcript.substr(at++, 1));
+    } else {
+      bytes += found->second;
+      at += found->first.size();
     }
-    if (!replaced)
-      bytes += console_text(text.substr(at++, 1));
   }
   return bytes;
 }
+
+// The ARP and DNS caches' flushes, as choices 1 and 2 write them.
+inline const std::string kFlushes =
+    "\t(+) Clearing the ARP cache"
+    "[@cmd@ /d /c netsh interface ip delete arpcache]\n"
+    "\n"
+    "\t(+) Flushing DNS...[@cmd@ /d /c ipconfig /flushdns]\n";
 
 // Choices 1 and 4 whole, from the banner on, with the stand-in tools, and
 // what those tools log.
@@ -85,11 +88,8 @@ inline const std::string kChoice1 =
                  "\n"
                  "\t(+) Releasing IP...\n"
                  "[@cmd@ /d /c ipconfig /release]\n"
-                 "\n"
-                 "\t(+) Clearing the ARP cache"
-                 "[@cmd@ /d /c netsh interface ip delete arpcache]\n"
-                 "\n"
-                 "\t(+) Flushing DNS...[@cmd@ /d /c ipconfig /flushdns]\n"
+                 "\n" +
+                 kFlushes +
                  "\n"
                  "\t(+) Renewing IP...\n"
                  "\t    If this operation hangs try choice 2."
