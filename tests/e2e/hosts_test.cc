@@ -36,9 +36,13 @@ TEST_F(Choice2, KeepsTwoGenerationsOfBackups) {
 
 TEST_F(Choice2, HiddenReadOnlyHostsIsBackedUpAndLeftReadOnlyOnly) {
   lay_out("hidden", kAbsent, kAbsent);
+  // Hidden first: Wine keeps the mark in an extended attribute of the
+  // Linux file, which only root may still write once it is read-only.
+  SetFileAttributesA(hosts().c_str(), FILE_ATTRIBUTE_HIDDEN);
   SetFileAttributesA(hosts().c_str(),
                      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
   ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
   Outcome outcome = run(kResetRestartLater, Input::kPipe);
   EXPECT_EQ(outcome.output, reset_screen());
   expect_files(kDefault, "hidden", kAbsent);
