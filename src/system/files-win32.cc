@@ -4,8 +4,7 @@
 
 static_assert(kErrorAccessDenied == ERROR_ACCESS_DENIED &&
               kErrorSharingViolation == ERROR_SHARING_VIOLATION &&
-              kErrorLockViolation == ERROR_LOCK_VIOLATION &&
-              kErrorFileExists == ERROR_FILE_EXISTS);
+              kErrorLockViolation == ERROR_LOCK_VIOLATION);
 static_assert(kMoveReplaceExisting == MOVEFILE_REPLACE_EXISTING &&
               kMoveWriteThrough == MOVEFILE_WRITE_THROUGH);
 

@@ -27,7 +27,6 @@ bool file_exists(const std::string& path);
 constexpr unsigned long kErrorAccessDenied = 5;
 constexpr unsigned long kErrorSharingViolation = 32;
 constexpr unsigned long kErrorLockViolation = 33;
-constexpr unsigned long kErrorFileExists = 80;
 constexpr unsigned kMoveReplaceExisting = 0x1;
 constexpr unsigned kMoveWriteThrough = 0x8;
 

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "system/hosts_store.h"
 
 // The folder the fake system names as its Windows folder, and its paths.
 inline const std::string kFakeWindows = "C:\\WINDOWS";
@@ -21,7 +20,6 @@ inline const std::string kFakeEtc = kFakeWindows + "\\system32\\drivers\\etc\\";
 inline const std::string kHosts = kFakeEtc + "hosts";
 inline const std::string kOriginal = kFakeEtc + "Originalhosts.bak";
 inline const std::string kLast = kFakeEtc + "Lasthosts.bak";
-inline const HostsPaths kFakePaths = {kHosts, kOriginal, kLast};
 
 // One name in the folder.
 struct FakeFile {
