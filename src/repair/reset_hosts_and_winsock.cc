@@ -34,6 +34,7 @@ void reset_hosts_and_winsock() {
   switch (reset) {
     case HostsReset::kSetToDefault:
     case HostsReset::kEmptyFilled:
+    case HostsReset::kWasDefault:
     case HostsReset::kCreated:
       console_write(
           "The hosts file was set to default, but the\n"

@@ -49,26 +49,45 @@ bool create_new_file(const std::string& path, std::string_view text) {
   return CloseHandle(file) && written;
 }
 
-EmptyFileWrite write_into_empty_file(const std::string& path,
-                                     std::string_view text) {
-  // Read sharing only: nobody else writes it between the question and the
+namespace {
+
+// Whether the open |file|, |size| bytes long, holds |text| and nothing
+// more. A file that cannot be read is not known to.
+bool holds(HANDLE file, uint64_t size, std::string_view text) {
+  if (size != text.size())
+    return false;
+  std::string content(text.size() + 1, '\0');
+  DWORD read = 0;
+  return ReadFile(file, &content[0], DWORD(content.size()), &read,
+                  nullptr) &&
+         std::string_view(content.data(), read) == text;
+}
+
+}  // namespace
+
+EmptyFileLook write_into_empty_file(const std::string& path,
+                                    std::string_view text) {
+  // Read sharing only: nobody else writes it between the look and the
   // write.
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH,
-                            nullptr);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_WRITE_THROUGH, nullptr);
   if (file == INVALID_HANDLE_VALUE)
-    return EmptyFileWrite::kNotOpened;
+    return {EmptyFileWrite::kNotOpened, GetLastError()};
+  EmptyFileLook look = {EmptyFileWrite::kNotEmpty, 0};
   DWORD high = 0;
   const DWORD low = GetFileSize(file, &high);
-  EmptyFileWrite result = EmptyFileWrite::kNotEmpty;
+  const uint64_t size = (uint64_t(high) << 32) | low;
   if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
-    result = EmptyFileWrite::kNotOpened;
-  else if (low == 0 && high == 0)
-    result = write_all(file, text) ? EmptyFileWrite::kWritten
-                                   : EmptyFileWrite::kFailed;
-  if (!CloseHandle(file) && result == EmptyFileWrite::kWritten)
-    result = EmptyFileWrite::kFailed;
-  return result;
+    look = {EmptyFileWrite::kNotOpened, GetLastError()};
+  else if (size == 0)
+    look.result = write_all(file, text) ? EmptyFileWrite::kWritten
+                                        : EmptyFileWrite::kFailed;
+  else if (holds(file, size, text))
+    look.result = EmptyFileWrite::kHoldsText;
+  if (!CloseHandle(file) && look.result == EmptyFileWrite::kWritten)
+    look.result = EmptyFileWrite::kFailed;
+  return look;
 }
 
 void sleep_ms(unsigned ms) { Sleep(ms); }

@@ -42,16 +42,22 @@ bool create_new_file(const std::string& path, std::string_view text);
 // What write_into_empty_file() found and did.
 enum class EmptyFileWrite {
   kWritten,    // it was empty and holds |text| now
-  kNotEmpty,   // it holds something: left as it was
-  kNotOpened,  // it could not be opened for writing: nothing is known
+  kHoldsText,  // it held |text| and nothing more: left as it was
+  kNotEmpty,   // it holds something else, or could not be read: left as it was
+  kNotOpened,  // it could not be opened: nothing is known
   kFailed,     // it was empty, and |text| could not be written whole
 };
+struct EmptyFileLook {
+  EmptyFileWrite result;
+  unsigned long open_error;  // the system's error number when kNotOpened
+};
 
-// Opens the existing file |path| for writing, with no other program
-// writing it meanwhile, asks the open file its size, and writes |text|
-// into it only when it is empty.
-EmptyFileWrite write_into_empty_file(const std::string& path,
-                                     std::string_view text);
+// Opens the existing file |path| for reading and writing, with no other
+// program writing it meanwhile, asks the open file its size and, when it
+// is as long as |text|, its content; writes |text| into it only when it is
+// empty. One open: what it finds is what the file held.
+EmptyFileLook write_into_empty_file(const std::string& path,
+                                    std::string_view text);
 
 // Waits |ms| milliseconds.
 void sleep_ms(unsigned ms);

@@ -16,21 +16,42 @@ bool is_held(unsigned long error, bool replaces_a_file) {
          (error == kErrorAccessDenied && replaces_a_file);
 }
 
-// One rename, tried again after each of kMoveWaitsMs while the file is
-// held: a scanner, an indexer or a backup agent opens a file for a moment
-// right after it changes, which is when it is moved here. Any other
-// failure is final.
-bool move_file(const std::string& from, const std::string& to,
-               unsigned flags, bool replaces_a_file) {
+// Calls |step|, which returns 0 or the system's error number, again after
+// each of kMoveWaitsMs while the file is held: a scanner, an indexer or a
+// backup agent opens a file for a moment right after it changes, which is
+// when it is looked at and moved here. Any other failure is final.
+template <typename Step>
+unsigned long while_held(Step step, bool replaces_a_file) {
   for (unsigned tries = 1;; ++tries) {
-    const unsigned long error =
-        move_file_once(from, to, flags | kMoveWriteThrough);
-    if (error == 0)
-      return true;
-    if (!is_held(error, replaces_a_file) || tries == kMoveTries)
-      return false;
+    const unsigned long error = step();
+    if (error == 0 || !is_held(error, replaces_a_file) || tries == kMoveTries)
+      return error;
     sleep_ms(kMoveWaitsMs[tries - 1]);
   }
+}
+
+// One rename, tried again while the file is held.
+bool move_file(const std::string& from, const std::string& to,
+               unsigned flags, bool replaces_a_file) {
+  return while_held(
+             [&] {
+               return move_file_once(from, to, flags | kMoveWriteThrough);
+             },
+             replaces_a_file) == 0;
+}
+
+// The look into the existing hosts file, tried again while it is held; it
+// replaces nothing, so access denied is final.
+EmptyFileWrite look_into_hosts(const HostsPaths& paths) {
+  EmptyFileLook look = {};
+  while_held(
+      [&] {
+        look = write_into_empty_file(paths.hosts_file, kDefaultHosts);
+        return look.result == EmptyFileWrite::kNotOpened ? look.open_error
+                                                         : 0;
+      },
+      false);
+  return look.result;
 }
 
 // Moves the file |from| to the name |to| in one step: a program ended at
@@ -83,10 +104,14 @@ HostsReset reset_hosts_file(const HostsPaths& paths) {
     return write_default_hosts(paths) ? HostsReset::kCreated
                                       : HostsReset::kNotCreated;
   // An empty hosts file (a reset ended between creating the default file
-  // and writing it leaves one) would push a backup out for nothing.
-  switch (write_into_empty_file(paths.hosts_file, kDefaultHosts)) {
+  // and writing it leaves one), or one with the default line that an
+  // earlier reset wrote, would push a backup out for nothing: the user's
+  // own file in Lasthosts.bak when choice 2 is run twice.
+  switch (look_into_hosts(paths)) {
     case EmptyFileWrite::kWritten:
       return HostsReset::kEmptyFilled;
+    case EmptyFileWrite::kHoldsText:
+      return HostsReset::kWasDefault;
     case EmptyFileWrite::kFailed:
       return HostsReset::kNotWritten;
     case EmptyFileWrite::kNotOpened:

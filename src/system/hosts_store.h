@@ -15,10 +15,11 @@ struct HostsPaths {
 // The one line of a default hosts file, with no line end after it.
 constexpr char kDefaultHosts[] = "127.0.0.1       localhost";
 
-// Every move here is one rename, onto the disk before it returns. A move
-// refused because another program has a file open (a scanner glancing at
-// a file that just changed) is tried again after each of these waits, in
-// milliseconds; one that can never succeed fails at once.
+// Every move here is one rename, onto the disk before it returns. A move,
+// or the look into the hosts file before a reset's move, refused because
+// another program has the file open (a scanner glancing at a file that
+// just changed) is tried again after each of these waits, in milliseconds;
+// one that can never succeed fails at once.
 constexpr unsigned kMoveWaitsMs[] = {10, 20, 40, 80, 160, 320, 500, 500, 500};
 constexpr unsigned kMoveTries = sizeof kMoveWaitsMs / sizeof *kMoveWaitsMs + 1;
 constexpr unsigned kMoveWaitedMs = [] {
@@ -39,6 +40,7 @@ HostsPaths hosts_paths();
 enum class HostsReset {
   kSetToDefault,  // the old file is a backup, the default one in its place
   kEmptyFilled,   // it was empty: the default line is in it, nothing moved
+  kWasDefault,    // it held the default line already: nothing moved
   kCreated,       // there was none; the default one was created
   kLeftAsItWas,   // it could not be moved to a backup, so it was kept
   kNotWritten,    // the default line could not be written into it
@@ -47,8 +49,9 @@ enum class HostsReset {
 
 // Moves the hosts file to Originalhosts.bak, or, once an Originalhosts.bak
 // exists, over Lasthosts.bak; then writes the default hosts file with its
-// one line and no line end. An empty hosts file holds nothing to keep and
-// never takes a backup's place: the line is written into it. A hosts file
+// one line and no line end. An empty hosts file, or one that holds the
+// default line and nothing more, holds nothing to keep and never takes a
+// backup's place: the line is written into the empty one. A hosts file
 // that is still there, whatever kept it from its backup, is never written
 // over.
 HostsReset reset_hosts_file(const HostsPaths& paths);

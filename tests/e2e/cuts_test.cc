@@ -178,6 +178,43 @@ TEST_F(Cuts, AResetEndedEarlyThenRunAgainLosesNothing) {
   }
 }
 
+// Choice 2 run a second time, as a person does when the connection is
+// still down after the restart: it finds the default line the first run
+// wrote and moves nothing, so the user's own file is still in
+// Lasthosts.bak for choice 3. The same when the first run is ended right
+// after it wrote the default file, before its attrib +R (the seventh
+// command: the menu's cls, then cls, ipconfig, netsh, ipconfig and
+// attrib -H -R).
+TEST_F(Cuts, AResetRunTwiceKeepsTheUsersFile) {
+  const struct {
+    const char* name;
+    Cut cut;
+  } firsts[] = {
+      {"the first run to its end", {}},
+      {"the first run ended after writing the default file",
+       {7, false, nullptr, "CreateProcessA"}},
+  };
+  for (const auto& first : firsts) {
+    SCOPED_TRACE(first.name);
+    lay_out("mine", "first", "second");
+    RunOptions options;
+    options.input = kResetRestartLater;
+    options.cut = first.cut;
+    Outcome outcome = run_netmend(options);
+    EXPECT_EQ(outcome.cut_short, first.cut.move > 0);
+    expect_only({kDefault, "first", "mine"});
+
+    Outcome again = run(kResetRestartLater);
+    EXPECT_EQ(again.status, 0u);
+    EXPECT_EQ(again.output, reset_screen());
+    expect_only({kDefault, "first", "mine"});
+    EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(run(kRestoreLast).output,
+              restore_screen("Last hosts file restored."));
+    expect_only({"mine", "first", kAbsent});
+  }
+}
+
 using OthersFiles = Cuts;
 
 // Files named like a hosts file with ".~1" after it are not the program's:

@@ -60,15 +60,16 @@ void poke(HANDLE process, void* at, BYTE byte) {
 
 constexpr BYTE kBreakpoint = 0xCC;
 
-// A debugged run's breakpoints: one on MoveFileExA, the one call netmend
-// moves files with, and, for a step after the chosen move, one where that
-// call returns. The system DLLs lie at the same address in every process
-// of one kind, so this program's MoveFileExA is the one netmend calls.
+// A debugged run's breakpoints: one on the watched call (MoveFileExA, the
+// one call netmend moves files with, unless the cut names another), and,
+// for a step after the chosen call, one where it returns. The system DLLs
+// lie at the same address in every process of one kind, so this program's
+// MoveFileExA is the one netmend calls.
 struct MoveWatch {
   HANDLE process;
   const Cut& cut;
   void* move = reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "MoveFileExA"));
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), cut.at));
   BYTE move_byte = 0;   // the instruction byte under its breakpoint
   void* back = nullptr;  // where the chosen call returns, once known
   BYTE back_byte = 0;

@@ -1,6 +1,6 @@
 // The test as netmend's debugger: it stops the program at a move of a file
-// and ends it there, as a closed window or a power cut would, or steps in
-// there and lets it go on.
+// (or at another call of kernel32's) and ends it there, as a closed window
+// or a power cut would, or steps in there and lets it go on.
 #ifndef NETMEND_TESTS_DEBUGGER_H_
 #define NETMEND_TESTS_DEBUGGER_H_
 
@@ -16,26 +16,29 @@ struct Outcome {
   unsigned long status = 0;
   bool finished = false;   // false when it had to be stopped
   bool cut_short = false;  // ended by the test at a move (see Cut)
-  int moves = 0;  // the file moves it tried, when it ran under the test
+  int moves = 0;  // the calls of Cut::at it made, when it ran under the test
 };
 
 // Where the test steps into a run: at a call of MoveFileExA, the one call
-// netmend moves files with.
+// netmend moves files with, unless |at| names another.
 struct Cut {
-  // Which move, 1 for the first. 0: none, and the run is not debugged.
+  // Which call, 1 for the first. 0: none, and the run is not debugged.
   // kCountMoves: none either, but the run is debugged to its end and its
-  // moves are counted.
+  // calls are counted.
   int move = 0;
   // Right after that call has returned, else right before it.
   bool after = false;
   // Called there, and the run goes on; when null, the run is ended there.
   std::function<void()> instead = nullptr;
+  // The function of kernel32's that is watched: CreateFileA for netmend's
+  // opens of a hosts file, CreateProcessA for its commands.
+  const char* at = "MoveFileExA";
 };
 constexpr int kCountMoves = 1 << 30;
 
 // Debugs |process|, started as this program's debuggee, until it ends,
 // stepping in as |cut| says; notes in |outcome| whether the test ended it
-// and how many moves it tried. The system DLLs lie at the same address in
+// and how many calls it made. The system DLLs lie at the same address in
 // every process of one kind, so this program's MoveFileExA is the one
 // netmend calls.
 void debug_moves(HANDLE process, const Cut& cut, Outcome* outcome);

@@ -433,6 +433,48 @@ TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
   }
 }
 
+// The look into an existing hosts file before a reset's move (is it empty,
+// or the default line already?) waits out a brief hold as a move does: a
+// reader holding it with read sharing only for 0.3 s after the look's
+// first try keeps neither the empty file nor the default one from being
+// what the reset leaves. A hold for the whole run leaves the files as they
+// were.
+TEST_F(HeldFiles, TheLookIntoHostsWaitsOutABriefHold) {
+  constexpr int kNever = -1;
+  const struct {
+    const char* name;
+    std::string hosts;
+    int let_go_ms;  // after the look's first try, or kNever
+    Files after;
+    std::string said;
+  } cases[] = {
+      {"an empty hosts file held briefly", "", 300,
+       {kDefault, "first", "mine"}, kSetToDefault},
+      {"the default hosts file held briefly", kDefault, 300,
+       {kDefault, "first", "mine"}, kSetToDefault},
+      {"an empty hosts file held throughout", "", kNever,
+       {"", "first", "mine"}, kNotWritten},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out(c.hosts, "first", "mine");
+    apply(Fault::kHeldForReading, hosts());
+    RunOptions options;
+    options.input = kResetRestartLater;
+    options.cut = {kCountMoves, false, nullptr, "CreateFileA"};
+    if (c.let_go_ms != kNever)
+      options.cut = {1, false, [&] { let_go_in(DWORD(c.let_go_ms)); },
+                     "CreateFileA"};
+    Outcome outcome = run_netmend(options);
+    release();
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, reset_screen(c.said));
+    expect_only(c.after);
+    EXPECT_GE(outcome.moves, 2) << "the look was not tried again";
+  }
+}
+
 // A move that the system refuses with access denied is tried again only
 // where it would replace a file, which is what Windows says of one that
 // another program has open; to a free name it can never go through, and

@@ -28,14 +28,14 @@ bool is_immovable(const std::string& path) {
   return std::count(etc_.immovable.begin(), etc_.immovable.end(), path) > 0;
 }
 
-// Whether another program holds |path| now; each move that touches it
-// uses up one of its held moves.
+// Whether another program holds |path| now; each move or open that
+// touches it uses up one of its held calls.
 bool is_held(const std::string& path) {
   const auto it = etc_.held.find(path);
   return it != etc_.held.end() && it->second != 0;
 }
 
-bool is_held_at_move(const std::string& path) {
+bool is_held_now(const std::string& path) {
   if (!is_held(path))
     return false;
   int& moves = etc_.held[path];
@@ -51,8 +51,8 @@ const FakeFile* find(const std::string& path) {
 
 unsigned long move_error(const std::string& from, const std::string& to,
                          unsigned flags) {
-  const bool from_held = is_held_at_move(from);
-  const bool to_held = is_held_at_move(to);
+  const bool from_held = is_held_now(from);
+  const bool to_held = is_held_now(to);
   const FakeFile* source = find(from);
   if (!source)
     return kErrorFileNotFound;
@@ -120,19 +120,42 @@ bool create_new_file(const std::string& path, std::string_view text) {
   return true;
 }
 
-EmptyFileWrite write_into_empty_file(const std::string& path,
-                                     std::string_view text) {
+namespace {
+
+// Why an open of the existing file |path| for reading and writing fails, or
+// 0; it uses up one of the file's held calls.
+unsigned long open_error(const std::string& path) {
+  if (!etc_.gone_before_open.empty()) {
+    etc_.files.erase(etc_.gone_before_open);
+    etc_.gone_before_open.clear();
+  }
+  const bool held = is_held_now(path);
+  const FakeFile* file = find(path);
+  if (!file)
+    return kErrorFileNotFound;
+  if (file->folder || file->read_only || is_immovable(path))
+    return kErrorAccessDenied;
+  return held ? kErrorSharingViolation : 0;
+}
+
+}  // namespace
+
+EmptyFileLook write_into_empty_file(const std::string& path,
+                                    std::string_view text) {
   call();
-  FakeFile* file = etc_.files.count(path) ? &etc_.files[path] : nullptr;
-  if (!file || file->folder || file->read_only || is_immovable(path) ||
-      is_held(path))
-    return EmptyFileWrite::kNotOpened;
-  if (!file->content.empty())
-    return EmptyFileWrite::kNotEmpty;
+  const unsigned long error = open_error(path);
+  etc_.opens.push_back(error);
+  if (error != 0)
+    return {EmptyFileWrite::kNotOpened, error};
+  FakeFile& file = etc_.files[path];
+  if (file.content == text)
+    return {EmptyFileWrite::kHoldsText, 0};
+  if (!file.content.empty())
+    return {EmptyFileWrite::kNotEmpty, 0};
   if (etc_.write_fails)
-    return EmptyFileWrite::kFailed;
-  file->content = std::string(text);
-  return EmptyFileWrite::kWritten;
+    return {EmptyFileWrite::kFailed, 0};
+  file.content = std::string(text);
+  return {EmptyFileWrite::kWritten, 0};
 }
 
 void sleep_ms(unsigned ms) { etc_.sleeps.push_back(ms); }

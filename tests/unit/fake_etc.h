@@ -47,7 +47,7 @@ struct FakeEtc {
   FakeFolder files;
   // Names held open by another program for so many more calls that touch
   // them (-1: for good): a move of one gives a sharing violation, a move
-  // over one access denied, and it cannot be opened for writing.
+  // over one access denied, and an open of one a sharing violation.
   std::map<std::string, int> held;
   // Names that no call may change (Linux's immutable flag, an unwritable
   // folder): access denied.
@@ -57,6 +57,8 @@ struct FakeEtc {
   // A file that another program puts under a name right before the first
   // move, after every question the program asked of the names.
   std::optional<std::pair<std::string, FakeFile>> appears_before_move;
+  // A name another program deletes right before the first open of a file.
+  std::string gone_before_open;
   // The number of the call before which the program is ended (0: never);
   // a created file's write is a call of its own, so that a run can end
   // between the two.
@@ -65,6 +67,7 @@ struct FakeEtc {
   // What was done.
   int calls = 0;
   std::vector<FakeMove> moves;
+  std::vector<unsigned long> opens;  // each open's error, 0 when it opened
   std::vector<unsigned> sleeps;
 };
 

@@ -5,6 +5,7 @@
 // two places, and every text the program prints is true of the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,31 +30,62 @@ const char* name(Choice run) {
                                         : "restore 2";
 }
 
-// What a name held before, and how.
-enum class Slot { kAbsent, kContent, kEmpty, kReadOnly, kFolder };
+// What a name held before, and how. The hosts file may also hold the
+// default line an earlier reset wrote, with the marks it left or others
+// put on it, or that line with more after it.
+enum class Slot {
+  kAbsent,
+  kContent,
+  kEmpty,
+  kReadOnly,
+  kFolder,
+  kDefault,
+  kDefaultReadOnly,
+  kDefaultHidden,
+  kDefaultAndLineEnd
+};
 constexpr Slot kSlots[] = {Slot::kAbsent, Slot::kContent, Slot::kEmpty,
                            Slot::kReadOnly, Slot::kFolder};
+constexpr Slot kHostsSlots[] = {
+    Slot::kAbsent,  Slot::kContent,         Slot::kEmpty,
+    Slot::kReadOnly, Slot::kFolder,         Slot::kDefault,
+    Slot::kDefaultReadOnly, Slot::kDefaultHidden, Slot::kDefaultAndLineEnd};
+
+FakeFile file_in(Slot slot, const std::string& content) {
+  const std::string line = kDefaultHosts;
+  switch (slot) {
+    case Slot::kContent:
+      return {content};
+    case Slot::kReadOnly:
+      return {content, true};
+    case Slot::kFolder:
+      return {"", false, true};
+    case Slot::kDefault:
+      return {line};
+    case Slot::kDefaultReadOnly:
+      return {line, true};
+    case Slot::kDefaultHidden:
+      return {line, false, false, true};
+    case Slot::kDefaultAndLineEnd:
+      return {line + "\r\n"};
+    default:
+      return {};
+  }
+}
 
 // Every layout of the three files, each with a content of its own.
 std::vector<FakeFolder> all_layouts() {
   std::vector<FakeFolder> layouts;
-  const std::string paths[] = {kHosts, kOriginal, kLast};
-  const char* contents[] = {"user's hosts\r\n", "first hosts\r\n",
-                            "second hosts\r\n"};
-  for (Slot h : kSlots)
+  for (Slot h : kHostsSlots)
     for (Slot o : kSlots)
       for (Slot l : kSlots) {
         FakeFolder folder;
-        const Slot slots[] = {h, o, l};
-        for (int i = 0; i < 3; ++i) {
-          if (slots[i] == Slot::kAbsent)
-            continue;
-          FakeFile& file = folder[paths[i]];
-          file.folder = slots[i] == Slot::kFolder;
-          file.read_only = slots[i] == Slot::kReadOnly;
-          if (slots[i] == Slot::kContent || slots[i] == Slot::kReadOnly)
-            file.content = contents[i];
-        }
+        if (h != Slot::kAbsent)
+          folder[kHosts] = file_in(h, "user's hosts\r\n");
+        if (o != Slot::kAbsent)
+          folder[kOriginal] = file_in(o, "first hosts\r\n");
+        if (l != Slot::kAbsent)
+          folder[kLast] = file_in(l, "second hosts\r\n");
         layouts.push_back(folder);
       }
   return layouts;
@@ -70,7 +102,8 @@ std::string describe(const FakeFolder& files) {
       text += "folder";
     else
       text += "\"" + it->second.content + "\"" +
-              (it->second.read_only ? " read-only" : "");
+              (it->second.read_only ? " read-only" : "") +
+              (it->second.hidden ? " hidden" : "");
     text += "; ";
   }
   return text;
@@ -94,8 +127,8 @@ bool is_users(const std::string& content) {
 
 // Every user's content of |before| is in one file of |after|, but what
 // |run| may let go: the old Lasthosts.bak when a reset moved a hosts file
-// that held something (the default line too) over it; the old hosts file
-// when a restore moved a backup over it.
+// of the user's over it; the old hosts file when a restore moved a backup
+// over it.
 void expect_nothing_lost(Choice run, const FakeFolder& before,
                          const FakeFolder& after) {
   const std::string backup =
@@ -113,7 +146,7 @@ void expect_nothing_lost(Choice run, const FakeFolder& before,
         run == Choice::kReset
             ? path == kLast && file_at(before, kHosts) &&
                   content_at(after, kLast) == content_at(before, kHosts) &&
-                  !content_at(before, kHosts).empty()
+                  is_users(content_at(before, kHosts))
             : path == kHosts &&
                   content_at(after, kHosts) == content_at(before, backup);
     EXPECT_TRUE(let_go) << "lost: " << file.content;
@@ -178,6 +211,7 @@ bool run_once(Choice run, int cut_before = 0) {
   etc.calls = 0;
   etc.moves.clear();
   etc.sleeps.clear();
+  etc.opens.clear();
   fake_etc() = etc;
   try {
     run_to_end(run == Choice::kReset ? reset_hosts_and_winsock : restore_hosts);
@@ -313,14 +347,25 @@ TEST(HostsStore, AResetEndedBeforeItsWriteThenRunAgainKeepsTheUsersFile) {
   EXPECT_EQ(content_at(fake_etc().files, kHosts), "mine");
 }
 
+// How often a held look or move was tried again: none of kMoveWaitsMs
+// was waited, some of them in their order, or the step was not taken.
+constexpr int kNotTaken = -1;
+constexpr int kAllWaits = int(kMoveTries) - 1;
+
 struct RetryCase {
   const char* name;
   FakeFolder before;
   void (*fault)(FakeEtc&);
   Choice run;
-  size_t waits;  // how many of kMoveWaitsMs were waited, in their order
-  bool moved;
+  int look_waits;  // of the look into hosts before a reset's move
+  int move_waits;  // of the move
+  bool done;       // the last look or move went through
 };
+
+std::vector<unsigned> waits(int count) {
+  return std::vector<unsigned>(kMoveWaitsMs,
+                               kMoveWaitsMs + std::max(count, 0));
+}
 
 // Which refusals are tried again, after which waits, and which are final.
 TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
@@ -329,61 +374,87 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
   const FakeFolder no_original = {{kHosts, {"mine"}}};
   const FakeFolder to_restore = {{kHosts, {kDefaultHosts}},
                                  {kLast, {"second"}}};
+  const FakeFolder empty = {{kHosts, {""}}, {kLast, {"second"}}};
+  const FakeFolder as_reset = {{kHosts, {kDefaultHosts}},
+                               {kOriginal, {"first"}},
+                               {kLast, {"second"}}};
   const RetryCase cases[] = {
+      // A holder keeps both the look and the move from the hosts file.
       {"hosts held for three tries", three,
-       [](FakeEtc& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3, true},
+       [](FakeEtc& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3, 0,
+       true},
       {"hosts held for nine tries", three,
-       [](FakeEtc& etc) { etc.held[kHosts] = 9; }, Choice::kReset, 9, true},
+       [](FakeEtc& etc) { etc.held[kHosts] = kAllWaits; }, Choice::kReset,
+       kAllWaits, 0, true},
       {"hosts held for good", three,
-       [](FakeEtc& etc) { etc.held[kHosts] = -1; }, Choice::kReset, 9, false},
+       [](FakeEtc& etc) { etc.held[kHosts] = -1; }, Choice::kReset,
+       kAllWaits, kAllWaits, false},
+      {"an empty hosts file held for three tries", empty,
+       [](FakeEtc& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3,
+       kNotTaken, true},
+      {"an empty hosts file held for good", empty,
+       [](FakeEtc& etc) { etc.held[kHosts] = -1; }, Choice::kReset,
+       kAllWaits, kNotTaken, false},
+      {"the default hosts file held for nine tries", as_reset,
+       [](FakeEtc& etc) { etc.held[kHosts] = kAllWaits; }, Choice::kReset,
+       kAllWaits, kNotTaken, true},
       {"Lasthosts.bak, which it replaces, held for two tries", three,
-       [](FakeEtc& etc) { etc.held[kLast] = 2; }, Choice::kReset, 2, true},
+       [](FakeEtc& etc) { etc.held[kLast] = 2; }, Choice::kReset, 0, 2,
+       true},
       // Windows gives an open file to be replaced and an immovable one the
-      // same word.
+      // same word; an immovable file to be opened, access denied.
       {"hosts immovable, to go over Lasthosts.bak", three,
-       [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 9,
-       false},
-      {"hosts immovable, to go to a free name", no_original,
        [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0,
+       kAllWaits, false},
+      {"hosts immovable, to go to a free name", no_original,
+       [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0, 0,
        false},
+      {"hosts gone before the look", three,
+       [](FakeEtc& etc) { etc.gone_before_open = kHosts; }, Choice::kReset,
+       0, kNotTaken, false},
       {"the folder unwritable, to a free name", no_original,
        [](FakeEtc& etc) { etc.folder_unwritable = true; }, Choice::kReset, 0,
-       false},
+       0, false},
       {"a restore, hosts held for a moment", to_restore,
-       [](FakeEtc& etc) { etc.held[kHosts] = 2; }, Choice::kRestoreLast, 2,
-       true},
+       [](FakeEtc& etc) { etc.held[kHosts] = 2; }, Choice::kRestoreLast,
+       kNotTaken, 2, true},
       {"a restore, the backup held for a moment", to_restore,
-       [](FakeEtc& etc) { etc.held[kLast] = 1; }, Choice::kRestoreLast, 1,
-       true},
+       [](FakeEtc& etc) { etc.held[kLast] = 1; }, Choice::kRestoreLast,
+       kNotTaken, 1, true},
       {"a restore where no hosts file is, the folder unwritable",
        {{kLast, {"second"}}},
        [](FakeEtc& etc) { etc.folder_unwritable = true; },
-       Choice::kRestoreLast,
-       0,
-       false},
+       Choice::kRestoreLast, kNotTaken, 0, false},
       {"a name taken after it was found free", no_original,
        [](FakeEtc& etc) {
          etc.appears_before_move = {{kOriginal, {"another program's"}}};
        },
-       Choice::kReset, 0, false},
+       Choice::kReset, 0, 0, false},
   };
   for (const RetryCase& c : cases) {
     SCOPED_TRACE(c.name);
     fake_etc_reset();
     fake_etc().files = c.before;
     c.fault(fake_etc());
+    const bool hosts_goes = !fake_etc().gone_before_open.empty();
     ASSERT_TRUE(run_once(c.run));
     const FakeEtc& etc = fake_etc();
-    EXPECT_EQ(etc.sleeps, std::vector<unsigned>(kMoveWaitsMs,
-                                                 kMoveWaitsMs + c.waits));
-    ASSERT_EQ(etc.moves.size(), c.waits + 1);
-    EXPECT_EQ(etc.moves.back().error == 0, c.moved);
+    std::vector<unsigned> waited = waits(c.look_waits);
+    for (unsigned ms : waits(c.move_waits))
+      waited.push_back(ms);
+    EXPECT_EQ(etc.sleeps, waited);
+    ASSERT_EQ(etc.opens.size(), size_t(c.look_waits + 1));
+    ASSERT_EQ(etc.moves.size(), size_t(c.move_waits + 1));
+    const bool last_went_through = c.move_waits == kNotTaken
+                                       ? etc.opens.back() == 0
+                                       : etc.moves.back().error == 0;
+    EXPECT_EQ(last_went_through, c.done);
     for (const FakeMove& move : etc.moves) {
       EXPECT_TRUE(move.flags & kMoveWriteThrough);
       EXPECT_EQ(bool(move.flags & kMoveReplaceExisting),
                 move.to != kOriginal);
     }
-    if (!c.moved) {
+    if (!c.done && !hosts_goes) {
       EXPECT_EQ(content_at(etc.files, kHosts),
                 content_at(c.before, kHosts));
     }
