@@ -12,7 +12,7 @@ set(NETMEND_PACKAGE_FILE
     "netmend-${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}-${NETMEND_TARGET_NAME}.zip")
 # README.txt's title, underlined to its length.
 set(NETMEND_README_TITLE
-    "netmend ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR} - Internet connection repair for Windows")
+    "netmend ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH} - Internet connection repair for Windows")
 string(LENGTH "${NETMEND_README_TITLE}" title_length)
 string(REPEAT "=" ${title_length} NETMEND_README_UNDERLINE)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/README.txt.in

@@ -86,14 +86,32 @@ lock_checkout() {
 start_prefix() {  # PREFIX ARCH
   local prefix=$1 arch=$2
   if [ ! -f "$prefix/system.reg" ]; then
-    echo "Creating the $arch Wine prefix in ${prefix#"$root/"} ..."
+    echo "Creating the $arch Wine prefix in ${prefix#"$root/"}" \
+         "(once; half a minute or so) ..."
+    local began=$SECONDS
     WINEPREFIX=$prefix WINEARCH=$arch wineboot -i </dev/null >/dev/null 2>&1 || true
     WINEPREFIX=$prefix wineserver -w
+    echo "Created it in $((SECONDS - began)) s."
   fi
   WINEPREFIX=$prefix wineserver -p 2>/dev/null || true  # or one is up already
   # Wine's background services start with the first program and keep its
   # output handles open: let them hold /dev/null, not a test runner's pipe.
   WINEPREFIX=$prefix wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+# The developer's own hosts files in the prefixes scripts/run uses, with
+# their mode, size and content: what the tests and the benchmark must leave
+# as they found them.
+etc_files() {
+  local prefix f
+  for prefix in "$WINEPREFIX" "$wineprefix32"; do
+    for f in hosts Originalhosts.bak Lasthosts.bak; do
+      f="$prefix/drive_c/windows/system32/drivers/etc/$f"
+      [ -e "$f" ] || continue
+      stat -c '%n %A %s' "$f"
+      sha256sum <"$f"
+    done
+  done
 }
 
 stop_wine() {

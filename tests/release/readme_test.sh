@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # README.txt as the package holds it: CR LF line ends, no line over 78
-# columns, the title's underline as long as the title.
+# columns, a title that names the version VERSION of the zip, and its
+# underline as long as the title.
+# Usage: readme_test.sh README.TXT VERSION
 set -u
 source "$(dirname "$0")/../lib/check.sh"
 readme=$1
+version=$2
 
 lines_over_78() {
   tr -d '\r' <"$readme" | awk 'length($0) > 78 { print FNR ": " $0 }'
@@ -14,6 +17,8 @@ check "every line ends in CR LF" \
   test "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")"
 check "no line over 78 columns" test -z "$(lines_over_78)"
 title=$(sed -n 1p "$readme" | tr -d '\r')
+check "the title names the zip's version" \
+  test "${title#"netmend $version "}" != "$title"
 underline=$(sed -n 2p "$readme" | tr -d '\r')
 check "the underline is as long as the title" \
   test "$underline" = "$(printf '%*s' ${#title} '' | tr ' ' '=')"

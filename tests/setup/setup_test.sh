@@ -54,4 +54,34 @@ check "without root it only says what to run" \
   test "$status" -eq 1 -a ! -e "$work/ran"
 check "the command it gives names the packages" \
   grep -q "apt-get install -y --no-install-recommends cmake make" "$work/out"
+# Only "install ok installed" counts: a package removed with its files
+# kept, half installed or never installed is missing.
+cat >"$work/bin/dpkg-query" <<'STATUS'
+#!/bin/sh
+for p; do :; done
+case $p in
+  cmake) echo "deinstall ok config-files" ;;
+  make) echo "install ok half-installed" ;;
+  g++) echo "unknown ok not-installed" ;;
+  *) echo "install ok installed" ;;
+esac
+STATUS
+run_setup
+check "removed, half-installed and unknown packages are missing" \
+  grep -q "install -y --no-install-recommends cmake make g++$" "$work/ran"
+
+# One run at a time in a checkout: a second waits for the first to end.
+printf '#!/bin/sh\necho "install ok installed"\n' >"$work/bin/dpkg-query"
+PATH="$work/bin:$PATH" bash -c \
+  'source "$1" && lock_checkout && touch "$2/held" && sleep 2 &&
+   touch "$2/first-ended"' _ "$work/checkout/scripts/setup.sh" "$work" &
+first=$!
+for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.1; done
+PATH="$work/bin:$PATH" bash -c \
+  'source "$1" && lock_checkout && test -e "$2/first-ended" && echo after' \
+  _ "$work/checkout/scripts/setup.sh" "$work" >"$work/out" 2>&1
+wait "$first"
+check "a second run says it waits for the first" \
+  grep -q "Waiting for the other run" "$work/out"
+check "and goes on only once the first has ended" grep -q "^after$" "$work/out"
 checks_done

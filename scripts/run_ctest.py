@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""Runs ctest for each preset and says what it does as it goes.
+
+Usage: run_ctest.py [--side-by-side] [--jobs N] PRESET...
+
+Each preset's ctest writes its whole output to build/ctest-PRESET.log. Here
+a line is printed as each test ends (how many of how many are done, the
+preset, the test, its result and seconds), a line naming what still runs
+when nothing has ended for a while, a failed test's own output as ctest
+gives it, and at the end a summary: the tests that failed, those skipped
+with their reasons, those run once more and why, the slowest, and where
+the logs are. With --side-by-side the presets' ctest runs at once, else one
+after another. Exit status 0 only when every preset's ctest ended with 0.
+"""
+import argparse
+import os
+import queue
+import re
+import subprocess
+import sys
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+QUIET_SECONDS = 25  # the longest the run stays silent
+
+# "12/66 Test #64: reproducible .......***Failed   43.59 sec"
+RESULT = re.compile(
+    r"^\s*(\d+)/(\d+) Test\s+#\d+: (\S+) \.*\s*(?:\*\*\*)?(.*?)\s+([\d.]+) sec")
+START = re.compile(r"^\s*Start\s+\d+: (\S+)")
+TOTAL = re.compile(r"^Total Tests: (\d+)")
+# The sections of ctest's LastTest.log, one a test.
+SECTION = re.compile(r"^\d+/\d+ Testing: (\S+)$", re.M)
+# gtest's skip: "file:line: Skipped", the reason, "[  SKIPPED ] Suite.Test".
+GTEST_SKIP = re.compile(
+    r": Skipped\r?\n(.*?)\r?\n\[  SKIPPED \] (\S+)", re.S)
+SHELL_SKIP = re.compile(r"^skipped: (.*?)\r?$", re.M)
+RERUN = re.compile(r"^(Wine could not start a process during: .*?)\r?$",
+                   re.M)
+
+
+def log_path(preset):
+    return os.path.join(ROOT, "build", f"ctest-{preset}.log")
+
+
+def last_test_log(preset):
+    return os.path.join(ROOT, "build", preset, "Testing", "Temporary",
+                        "LastTest.log")
+
+
+def count_tests(preset):
+    listed = subprocess.run(["ctest", "--preset", preset, "-N"],
+                            cwd=ROOT, capture_output=True, text=True)
+    for line in listed.stdout.splitlines():
+        found = TOTAL.match(line)
+        if found:
+            return int(found.group(1))
+    return 0
+
+
+class Progress:
+    def __init__(self, presets):
+        self.total = sum(count_tests(p) for p in presets)
+        self.done = 0
+        self.results = []  # (preset, test, result, seconds)
+        self.running = {}  # (preset, test): when it started
+        self.showing = None  # the preset whose failed test's output follows
+        self.last_said = time.monotonic()
+
+    def say(self, text):
+        print(text, flush=True)
+        self.last_said = time.monotonic()
+
+    def line(self, preset, text):
+        result = RESULT.match(text)
+        if result:
+            _, _, test, said, seconds = result.groups()
+            said = said.strip() or "Passed"
+            self.running.pop((preset, test), None)
+            self.done += 1
+            self.results.append((preset, test, said, float(seconds)))
+            self.say(f"[{self.done:>3}/{self.total}] {preset:<7} {test:<40}"
+                     f" {said.lower():<8} {float(seconds):6.1f} s")
+            self.showing = preset if said != "Passed" else None
+            return
+        start = START.match(text)
+        if start:
+            self.running[(preset, start.group(1))] = time.monotonic()
+            self.showing = None
+            return
+        # A failed test's output, which ctest prints right after its result.
+        if self.showing == preset and not text.startswith(
+                ("The following tests FAILED", "Errors while running")):
+            self.say(f"        {text}")
+
+    def quiet(self):
+        if time.monotonic() - self.last_said < QUIET_SECONDS:
+            return
+        now = time.monotonic()
+        longest = sorted(self.running.items(), key=lambda item: item[1])[:4]
+        names = ", ".join(f"{preset} {test} ({now - began:.0f} s)"
+                          for (preset, test), began in longest)
+        more = len(self.running) - len(longest)
+        self.say(f"        still running: {names or 'ctest'}"
+                 + (f" and {more} more" if more > 0 else ""))
+
+
+def run_preset(preset, jobs, lines):
+    with open(log_path(preset), "w") as log:
+        ctest = subprocess.Popen(
+            ["ctest", "--preset", preset, "-j", str(jobs)], cwd=ROOT,
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+            errors="replace")
+        for text in ctest.stdout:
+            log.write(text)
+            log.flush()
+            lines.put((preset, text.rstrip("\n")))
+        status = ctest.wait()
+    lines.put((preset, None))
+    return status
+
+
+def run(presets, jobs, progress, statuses):
+    lines = queue.Queue()
+
+    def run_one(preset):
+        statuses[preset] = run_preset(preset, jobs, lines)
+
+    threads = [threading.Thread(target=run_one, args=(p,)) for p in presets]
+    for thread in threads:
+        thread.start()
+    ended = 0
+    while ended < len(presets):
+        try:
+            preset, text = lines.get(timeout=1)
+        except queue.Empty:
+            progress.quiet()
+            continue
+        if text is None:
+            ended += 1
+        else:
+            progress.line(preset, text)
+        progress.quiet()
+    for thread in threads:
+        thread.join()
+
+
+def sections(preset):
+    try:
+        with open(last_test_log(preset), errors="replace") as log:
+            text = log.read()
+    except OSError:
+        return {}
+    found = {}
+    marks = list(SECTION.finditer(text))
+    for i, mark in enumerate(marks):
+        end = marks[i + 1].start() if i + 1 < len(marks) else len(text)
+        found[mark.group(1)] = text[mark.end():end]
+    return found
+
+
+def summary(presets, progress, statuses):
+    print("\n== summary")
+    failed = [r for r in progress.results
+              if r[2] != "Passed" and not r[2].startswith("Skipped")]
+    skipped = [f"{p} {t}: skipped by ctest" for p, t, r, _ in
+               progress.results if r.startswith("Skipped")]
+    reruns = []
+    for preset in presets:
+        for test, text in sections(preset).items():
+            for reason, name in GTEST_SKIP.findall(text):
+                skipped.append(f"{preset} {test}: {name}: {reason.strip()}")
+            for reason in SHELL_SKIP.findall(text):
+                skipped.append(f"{preset} {test}: {reason}")
+            for said in RERUN.findall(text):
+                reruns.append(f"{preset} {test}: {said}")
+    for preset in presets:
+        if statuses.get(preset, 1) != 0 and not any(
+                r[0] == preset for r in failed):
+            failed.append((preset, "(ctest itself)",
+                           f"status {statuses.get(preset)}", 0.0))
+    print(f"{len(progress.results)} tests ended, {len(failed)} failed;"
+          f" skipped, in whole or in part: {len(skipped)};"
+          f" run once more: {len(reruns)}")
+    for title, rows in (
+            ("failed", [f"{p} {t}: {r.lower()}" for p, t, r, _ in failed]),
+            ("skipped (with the reason)", skipped),
+            ("run once more (and why)", reruns)):
+        if rows:
+            print(f"{title}:")
+            for row in rows:
+                print(f"  {row}")
+    slowest = sorted(progress.results, key=lambda r: -r[3])[:5]
+    print("slowest: " + ", ".join(f"{p} {t} {s:.0f} s"
+                                  for p, t, _, s in slowest))
+    print("logs: " + ", ".join(os.path.relpath(log_path(p), ROOT)
+                               for p in presets)
+          + "; each test's whole output in build/PRESET/Testing/Temporary/"
+            "LastTest.log")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--side-by-side", action="store_true")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("presets", nargs="+")
+    options = parser.parse_args()
+    progress = Progress(options.presets)
+    statuses = {}
+    if options.side_by_side:
+        names = options.presets
+        listed = " and ".join([", ".join(names[:-1]), names[-1]]
+                              if len(names) > 1 else names)
+        print(f"== tests of {listed}, side by side", flush=True)
+        run(options.presets, options.jobs, progress, statuses)
+    else:
+        for preset in options.presets:
+            print(f"== tests: {preset}", flush=True)
+            run([preset], options.jobs, progress, statuses)
+    summary(options.presets, progress, statuses)
+    return 0 if all(statuses.get(p, 1) == 0 for p in options.presets) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
