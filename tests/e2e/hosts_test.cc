@@ -269,4 +269,20 @@ TEST_F(OneCopy, TurnOfACopyThatWasEndedPassesOn) {
   expect_files("second", "first", kAbsent);
 }
 
+// Another program may hold the lock's name for an object of another kind
+// (an event, say): netmend cannot take turns by it, says nothing of it and
+// goes on, as when no other copy runs.
+TEST_F(OneCopy, ANameHeldByAnotherKindOfObjectLetsTheRunGoOn) {
+  lay_out(kDefault, "first", "second");
+  HANDLE event =
+      CreateEventA(nullptr, TRUE, FALSE, "Global\\netmend-hosts-files");
+  ASSERT_NE(event, nullptr);
+  Outcome outcome = run(kRestoreLast);
+  CloseHandle(event);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_EQ(outcome.output, restore_screen("Last hosts file restored."));
+  expect_files("second", "first", kAbsent);
+}
+
 }  // namespace

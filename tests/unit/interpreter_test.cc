@@ -15,6 +15,8 @@ TEST(Paths, OnlyPathsThatNameOnePlaceAreAbsolute) {
     bool absolute;
   } cases[] = {
       {"C:\\Windows", true},
+      {"C:\\", true},  // a drive's root alone
+      {"c:/", true},
       {"c:/tools", true},
       {"\\\\server\\share", true},
       {"\\\\?\\C:\\Windows", true},
@@ -41,6 +43,7 @@ TEST(Interpreter, ComspecElseTheFirstCmdExeOnTheAbsolutePathEntries) {
       "C:/tools\\CMD.EXE",              ".\\CMD.EXE",
       "bin\\CMD.EXE",                   "C:bin\\CMD.EXE",
       "\\rooted\\CMD.EXE",              "CMD.EXE",
+      "D:\\CMD.EXE",
   };
   const auto is_file = [&files](const std::string& path) {
     return files.count(path) > 0;
@@ -66,6 +69,11 @@ TEST(Interpreter, ComspecElseTheFirstCmdExeOnTheAbsolutePathEntries) {
        "C:\\with blanks\\CMD.EXE"},
       {"PATH, quoted entry", "", "\"C:\\with blanks\"",
        "C:\\with blanks\\CMD.EXE"},
+      {"PATH, quoted entry before others", "",
+       "\"C:\\with blanks\";C:\\a", "C:\\with blanks\\CMD.EXE"},
+      {"PATH, a drive's root", "", "C:\\none;D:\\", "D:\\CMD.EXE"},
+      {"COMSPEC at a drive's root", "D:\\CMD.EXE", "C:\\a",
+       "D:\\CMD.EXE"},
       {"PATH, UNC", "", "\\\\server\\share", "\\\\server\\share\\CMD.EXE"},
       {"PATH, slash after the drive", "", "C:/tools", "C:/tools\\CMD.EXE"},
       {"PATH, dot passed over", "", ".;C:\\a", "C:\\a\\CMD.EXE"},
