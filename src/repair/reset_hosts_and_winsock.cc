@@ -15,12 +15,12 @@ void reset_hosts_and_winsock() {
   run_command("ipconfig /flushdns");
 
   console_write("\n\t(+) Resetting Hosts file...\n");
-  run_command("attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts");
+  run_command(std::string("attrib -H -R ") + kHostsForCommands);
   console_write("Hosts' file protection disabled.\n");
   const HostsReset reset = reset_hosts_file(paths);
   if (reset == HostsReset::kCreated || reset == HostsReset::kNotCreated)
     console_write("\nNo hosts file? Wow. Creating hosts file.");
-  run_command("attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts");
+  run_command(std::string("attrib +R ") + kHostsForCommands);
   console_write("Hosts' file protection enabled.\n\n");
 
   console_write("\t(+) Resetting Winsock...");

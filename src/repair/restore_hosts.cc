@@ -16,9 +16,9 @@ void restore(const HostsPaths& paths, const std::string& backup,
     console_write(missing);
     return;
   }
-  run_command("attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts");
+  run_command(std::string("attrib -H -R ") + kHostsForCommands);
   const bool moved = restore_from_backup(paths, backup);
-  run_command("attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts");
+  run_command(std::string("attrib +R ") + kHostsForCommands);
   console_write(moved ? restored : failed);
 }
 

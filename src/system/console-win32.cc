@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "system/input_source.h"
+#include "system/std_handles-win32.h"
+
 namespace {
 
 // Output redirected to a file or a pipe waits here until the next flush, so
@@ -15,10 +18,7 @@ std::string& pending() {
 HANDLE output_handle() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
 bool output_is_console() {
-  static const bool is_console = [] {
-    DWORD mode;
-    return GetConsoleMode(output_handle(), &mode) != 0;
-  }();
+  static const bool is_console = std_handle_is_console(STD_OUTPUT_HANDLE);
   return is_console;
 }
 
@@ -53,9 +53,7 @@ void console_flush() {
 }
 
 bool console_is_own_window() {
-  DWORD mode;
-  if (!output_is_console() ||
-      !GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode))
+  if (!output_is_console() || !input_is_console())
     return false;
   DWORD processes[2];
   return GetConsoleProcessList(processes, 2) == 1;

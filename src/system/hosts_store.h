@@ -12,6 +12,12 @@ struct HostsPaths {
   std::string last_backup;      // hosts as found by the latest later reset
 };
 
+// The hosts file as the commands run around its moves name it: through
+// %SystemRoot%, which the interpreter expands (hosts_paths() follows
+// windir; on Windows both are one folder unless one was changed).
+constexpr char kHostsForCommands[] =
+    "%SystemRoot%\\system32\\drivers\\etc\\hosts";
+
 // The one line of a default hosts file, with no line end after it.
 constexpr char kDefaultHosts[] = "127.0.0.1       localhost";
 

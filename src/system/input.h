@@ -1,4 +1,5 @@
-// Standard input, one byte at a time, for the numbered answers.
+// Standard input, one byte at a time, for the numbered answers. Portable:
+// the rules are here, over the system's reads (input_source.h).
 #ifndef NETMEND_SYSTEM_INPUT_H_
 #define NETMEND_SYSTEM_INPUT_H_
 
@@ -18,5 +19,9 @@ void input_skip();
 // Drops what is left of the last line typed at the console, so that it
 // never answers a later question. Input from a file or a pipe is kept.
 void input_drop_typed_line();
+
+// Forgets all that was read, as at the program's start: for a program run
+// again in the same process (the tests' runs over fakes).
+void input_start_over();
 
 #endif  // NETMEND_SYSTEM_INPUT_H_

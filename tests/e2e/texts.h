@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "../unit/screens.h"
+#include "screens.h"
 #include "harness.h"
 #include "system/console.h"
 #include "wine.h"

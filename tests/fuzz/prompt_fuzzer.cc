@@ -1,15 +1,16 @@
 // Arbitrary bytes as the answers to each of the program's three questions,
-// read by the input's byte rules as the program reads a file: read_choice
-// must return an answer in range or end the program for the end of input,
-// and look at the input a number of times in proportion to it (the fake
-// input aborts past that bound). The start of the input, read a byte at a
-// time, is decided by its third byte at the latest and stays decided, and
-// leaves the same input as the whole input taken at once.
+// read by the program's own reader as it reads a file: read_choice must
+// return an answer in range or end the program for the end of input (one
+// that spins is caught by the fuzzer's time limit). The start of the
+// input is decided by its third byte at the latest and stays decided, and
+// the reader, which takes the start a byte at a time, leaves the same
+// input as the start's rule applied to the whole input at once.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "../unit/fake_system.h"
+#include "fake_console.h"
+#include "fake_input.h"
 #include "system/prompt.h"
 #include "system/input_text.h"
 #include "system/process.h"
@@ -25,25 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     decided = start;
   }
-  // The reader takes the start a byte at a time until it is decided, and
-  // the rest as it comes, cut at a Ctrl+Z; the fake takes it all at once.
-  // Both must leave the same input.
-  std::string bytes;
-  bool over = false;
-  size_t n = 0;
-  InputStart start = InputStart::kUndecided;
-  while (start == InputStart::kUndecided) {
-    const bool ended = n == size;
-    if (!ended)
-      bytes += input[n++];
-    start = input_begin(bytes, ended, &over);
-  }
-  std::string rest = over ? std::string() : input.substr(n);
-  input_cut_at_ctrl_z(rest);
   std::string whole = input;
-  bool whole_over = false;
-  input_begin(whole, true, &whole_over);
-  if (bytes + rest != whole)
+  bool over = false;
+  input_begin(whole, true, &over);
+  fake_console_reset();
+  fake_input_reset(input);
+  if (fake_unread_input() != whole)
     std::abort();
   static const struct {
     int high;
@@ -51,9 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } questions[] = {{5, Retry::kSilent}, {2, Retry::kSilent},
                    {3, Retry::kSayNotValid}};
   for (const auto& q : questions) {
-    // Each look at the input either consumes a byte or ends a read that
-    // consumed one: a few looks a byte, no more.
-    fake_system_reset(input, 4 * size + 8);
+    fake_console_reset();
+    fake_input_reset(input);
     try {
       const int answer = read_choice(q.high, q.retry);
       if (answer < 1 || answer > q.high)

@@ -13,7 +13,7 @@ TEST(CommandRunner, RunsTheLineWithSlashDAfterTheHeldOutput) {
   console_write("before ");
   EXPECT_EQ(try_command("ipconfig /all"), 0);
   console_write(" after");
-  EXPECT_EQ(fake_output(), "before [ipconfig /all] after");
+  EXPECT_EQ(fake_output(), "before {ipconfig /all} after");
   EXPECT_EQ(fake_commands().lines,
             std::vector<std::string>{"ipconfig /all"});
 }
@@ -33,7 +33,7 @@ TEST(CommandRunner, RunsNothingWithoutAnInterpreterOrAFolder) {
     fake_start("");
     fake_commands().interpreter_found = c.found;
     fake_commands().starts = c.starts;
-    fake_commands().windows_folder = c.windows_folder;
+    fake_environment().windows_folder = c.windows_folder;
     EXPECT_EQ(try_command("cls"), std::nullopt);
     EXPECT_EQ(run_command("cls"), kCommandNotRun);
     EXPECT_TRUE(fake_commands().lines.empty());

@@ -31,35 +31,35 @@ struct MenuCase {
 
 TEST(Menu, EachChoiceRunsItsProcedure) {
   const MenuCase cases[] = {
-      {"1", "1\n", false, false, kExitDone, "[cls]" + kChoice1Screen, ""},
+      {"1", "1\n", false, false, kExitDone, "{cls}" + kChoice1Screen, ""},
       {"2", "2\n2\n", false, false, kExitDone,
-       "[cls]" + kChoice2Start + kNoHostsWord + kChoice2Middle +
+       "{cls}" + kChoice2Start + kNoHostsWord + kChoice2Middle +
            kSetToDefaultWord + kRestartQuestion,
        ""},
-      {"3", "3\n3\n", false, false, kExitDone, "[cls]" + kRestoreMenuScreen,
+      {"3", "3\n3\n", false, false, kExitDone, "{cls}" + kRestoreMenuScreen,
        ""},
-      {"4", "4\n", false, false, kExitDone, "[cls]" + kChoice4Screen, ""},
-      {"5 quits", "5\n", false, false, kExitDone, "[cls]", ""},
+      {"4", "4\n", false, false, kExitDone, "{cls}" + kChoice4Screen, ""},
+      {"5 quits", "5\n", false, false, kExitDone, "{cls}", ""},
       {"out of range, in silence", "0\n6\n7\n4\n", false, false, kExitDone,
-       "[cls]" + kChoice4Screen, ""},
+       "{cls}" + kChoice4Screen, ""},
       {"two characters at a time: 12, then 3", "123\n3\n", false, false,
-       kExitDone, "[cls]" + kRestoreMenuScreen, ""},
+       kExitDone, "{cls}" + kRestoreMenuScreen, ""},
       {"no answer", "\n", false, false, kExitEndOfInput, "", ""},
       // Choices 1, 4 and 5 take no turn.
       {"1 beside another copy", "1\n", true, false, kExitDone,
-       "[cls]" + kChoice1Screen, ""},
-      {"5 beside another copy", "5\n", true, false, kExitDone, "[cls]", ""},
+       "{cls}" + kChoice1Screen, ""},
+      {"5 beside another copy", "5\n", true, false, kExitDone, "{cls}", ""},
       {"2 beside another copy", "2\n2\n", true, false, kExitAlreadyRunning,
        "", kAlreadyRunning},
       {"3 beside another copy", "3\n3\n", true, false, kExitAlreadyRunning,
        "", kAlreadyRunning},
       {"3 beside another copy, in a window of its own", "3\n3\n", true, true,
-       kExitAlreadyRunning, "[pause]", kAlreadyRunning},
+       kExitAlreadyRunning, "{pause}", kAlreadyRunning},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
     fake_start(c.input);
-    fake_commands().holds_hosts_files = !c.other_copy_holds;
+    fake_lock().held_by_another_copy = c.other_copy_holds;
     fake_set_own_window(c.own_window);
     EXPECT_EQ(run_program(), c.status);
     EXPECT_EQ(fake_output(), kBannerScreen + kMainMenuScreen + c.screen);

@@ -152,7 +152,7 @@ TEST(Procedures, HostsRestoreSaysWhatItDid) {
       {"quit", both, "3\n", false, "", both},
       {"quit in a window of its own", both, "3\n", true, "", both},
       {"in a window of its own", both, "2\n", true,
-       kRestoreAttribs + "Last hosts file restored.\n\n[pause]",
+       kRestoreAttribs + "Last hosts file restored.\n\n{pause}",
        {{kHosts, {"second", true}}, {kOriginal, first}}},
   };
   for (const RestoreCase& c : cases) {

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "fake_system.h"
+#include "fake_console.h"
+#include "fake_input.h"
 #include "system/prompt.h"
 #include "system/process.h"
 
@@ -28,9 +29,8 @@ class Prompt : public testing::TestWithParam<Case> {};
 
 TEST_P(Prompt, ReadsAsTheMenusExpect) {
   const Case& c = GetParam();
-  // A prompt that spins aborts at once, as in the fuzzer, instead of
-  // hanging the run.
-  fake_system_reset(c.input, 4 * c.input.size() + 8);
+  fake_console_reset();
+  fake_input_reset(c.input);
   int answer = kEnded;
   int status = -1;
   try {

@@ -1,9 +1,8 @@
 // An etc folder in memory behind the file calls of files.h, whose calls
-// can be told to fail as the system's do, and a command runner behind
-// command_start.h that records each line and applies what attrib does.
-// For tests of the hosts store and of the procedures.
-#ifndef NETMEND_TESTS_FAKE_ETC_H_
-#define NETMEND_TESTS_FAKE_ETC_H_
+// can be told to fail as the system's do. For tests of the hosts store and
+// of the procedures.
+#ifndef NETMEND_TESTS_FAKE_FILES_H_
+#define NETMEND_TESTS_FAKE_FILES_H_
 
 #include <map>
 #include <ostream>
@@ -12,7 +11,6 @@
 #include <tuple>
 #include <utility>
 #include <vector>
-
 
 // The folder the fake system names as its Windows folder, and its paths.
 inline const std::string kFakeWindows = "C:\\WINDOWS";
@@ -78,20 +76,8 @@ struct FakeCut {};
 FakeEtc& fake_etc();
 void fake_etc_reset();
 
-// The command runner: each line an interpreter was started with, with its
-// "<interpreter> /d /c " taken off when it was there, and its folder.
-struct FakeCommands {
-  bool interpreter_found = true;
-  bool starts = true;               // it can be started
-  std::string windows_folder = kFakeWindows;  // empty: the system names none
-  std::map<std::string, std::string> environment;  // by upper-case name
-  bool holds_hosts_files = true;    // no other copy has them
-  std::vector<std::string> lines;
-};
-FakeCommands& fake_commands();
-void fake_commands_reset();
+// What the system's attrib does to the fake hosts file for the command
+// line |line|, when it names the hosts file as the program does.
+void fake_files_apply_attrib(const std::string& line);
 
-// The interpreter the fake finds, as the command line begins.
-inline const std::string kFakeCmd = "C:\\WINDOWS\\system32\\cmd.exe";
-
-#endif  // NETMEND_TESTS_FAKE_ETC_H_
+#endif  // NETMEND_TESTS_FAKE_FILES_H_

@@ -1,7 +1,8 @@
 // The program's screens as the fakes record them: every text as written,
 // line ends as "\n", and each command the interpreter was started with in
-// brackets where it ran ("[cls]"). Written out again here, so that a
-// changed byte in the program fails a test.
+// braces where it ran ("{cls}"), which the program never writes. Written
+// out again here, so that a changed byte in the program fails a test; the
+// end-to-end tests make their transcripts from these (tests/e2e/texts.h).
 #ifndef NETMEND_TESTS_SCREENS_H_
 #define NETMEND_TESTS_SCREENS_H_
 
@@ -77,45 +78,45 @@ inline const std::string kChoice1Screen =
     "This operation may take a few minutes.\n"
     "\n"
     "\t(+) Releasing IP...\n"
-    "[ipconfig /release]\n"
-    "\t(+) Clearing the ARP cache[netsh interface ip delete arpcache]\n"
-    "\t(+) Flushing DNS...[ipconfig /flushdns]\n"
+    "{ipconfig /release}\n"
+    "\t(+) Clearing the ARP cache{netsh interface ip delete arpcache}\n"
+    "\t(+) Flushing DNS...{ipconfig /flushdns}\n"
     "\t(+) Renewing IP...\n"
-    "\t    If this operation hangs try choice 2.[ipconfig /renew]\n"
-    "\t(+) Registering DNS...[ipconfig /registerdns]\n"
+    "\t    If this operation hangs try choice 2.{ipconfig /renew}\n"
+    "\t(+) Registering DNS...{ipconfig /registerdns}\n"
     "\t(+) Clearing and Refreshing NetBT\n"
-    "[nbtstat -R][nbtstat -RR][cls]\n"
-    "\t(+) IP and DNS Released and Renewed[ipconfig]\n"
-    "[pause][cls]\n"
-    "\t(+) IP and DNS Released and Renewed[ipconfig]" +
+    "{nbtstat -R}{nbtstat -RR}{cls}\n"
+    "\t(+) IP and DNS Released and Renewed{ipconfig}\n"
+    "{pause}{cls}\n"
+    "\t(+) IP and DNS Released and Renewed{ipconfig}" +
     kAdviceAbc +
-    "[pause]";
+    "{pause}";
 
 inline const std::string kChoice4Screen =
-    "[cls][ipconfig]\n"
-    "[pause][cls][ipconfig]" +
+    "{cls}{ipconfig}\n"
+    "{pause}{cls}{ipconfig}" +
     kAdviceDef +
-    "[pause]";
+    "{pause}";
 
 // Choice 2 up to the reset of the hosts file, and from its end on.
 inline const std::string kChoice2Start =
-    "[cls]\n"
-    "\t(+) Releasing IP...[ipconfig /release]\n"
-    "\t(+) Clearing the ARP cache[netsh interface ip delete arpcache]\n"
-    "\t(+) Flushing DNS...[ipconfig /flushdns]\n"
+    "{cls}\n"
+    "\t(+) Releasing IP...{ipconfig /release}\n"
+    "\t(+) Clearing the ARP cache{netsh interface ip delete arpcache}\n"
+    "\t(+) Flushing DNS...{ipconfig /flushdns}\n"
     "\t(+) Resetting Hosts file...\n"
-    "[attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts]"
+    "{attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts}"
     "Hosts' file protection disabled.\n";
 inline const std::string kNoHostsWord =
     "\n"
     "No hosts file? Wow. Creating hosts file.";
 inline const std::string kChoice2Middle =
-    "[attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts]"
+    "{attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts}"
     "Hosts' file protection enabled.\n"
     "\n"
-    "\t(+) Resetting Winsock...[netsh winsock reset]"
-    "\t(+) Resetting TCP/IP stack[netsh int ip reset %SystemRoot%\\r.log]"
-    "[del /f /q %SystemRoot%\\r.log][cls]\n"
+    "\t(+) Resetting Winsock...{netsh winsock reset}"
+    "\t(+) Resetting TCP/IP stack{netsh int ip reset %SystemRoot%\\r.log}"
+    "{del /f /q %SystemRoot%\\r.log}{cls}\n"
     "(+) Hosts file and Winsock reset\n"
     "\n";
 inline const std::string kSetToDefaultWord =
@@ -139,8 +140,8 @@ inline const std::string kRestartQuestion =
     "\n" +
     kPromptScreen;
 inline const std::string kRestart =
-    "[shutdown -t 10 -r -c \"The system needs to restart to finalize "
-    "changes.\"]";
+    "{shutdown -t 10 -r -c \"The system needs to restart to finalize "
+    "changes.\"}";
 
 inline const std::string kRestoreMenuScreen =
     "The original Hosts file is the back up from\n"
@@ -165,7 +166,7 @@ inline const std::string kRestoreMenuScreen =
     kPromptScreen;
 // The restore's attribute commands, around the move.
 inline const std::string kRestoreAttribs =
-    "[attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts]"
-    "[attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts]";
+    "{attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts}"
+    "{attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts}";
 
 #endif  // NETMEND_TESTS_SCREENS_H_

@@ -1,13 +1,11 @@
-#include "fake_etc.h"
+#include "fake_files.h"
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
-#include "fake_system.h"
-#include "system/command_start.h"
-#include "system/environment.h"
 #include "system/files.h"
-#include "system/instance.h"
+#include "system/hosts_store.h"
 
 namespace {
 
@@ -15,7 +13,6 @@ constexpr unsigned long kErrorFileNotFound = 2;
 constexpr unsigned long kErrorAlreadyExists = 183;
 
 FakeEtc etc_;
-FakeCommands commands_;
 
 // One call of the program's: the program may be ended before it.
 void call() {
@@ -75,8 +72,6 @@ unsigned long move_error(const std::string& from, const std::string& to,
 
 FakeEtc& fake_etc() { return etc_; }
 void fake_etc_reset() { etc_ = FakeEtc(); }
-FakeCommands& fake_commands() { return commands_; }
-void fake_commands_reset() { commands_ = FakeCommands(); }
 
 NameAttributes name_attributes(const std::string& path) {
   call();
@@ -160,60 +155,28 @@ EmptyFileLook write_into_empty_file(const std::string& path,
 
 void sleep_ms(unsigned ms) { etc_.sleeps.push_back(ms); }
 
-std::string environment_value(const char* name) {
-  std::string upper = name;
-  for (char& c : upper)
-    c = char(std::toupper(static_cast<unsigned char>(c)));
-  const auto it = commands_.environment.find(upper);
-  return it == commands_.environment.end() ? std::string() : it->second;
-}
-
-std::string system_windows_directory() { return commands_.windows_folder; }
-
-bool hold_hosts_files() { return commands_.holds_hosts_files; }
-
-const Interpreter& find_interpreter() {
-  static const Interpreter found = {kFakeCmd, kFakeCmd};
-  static const Interpreter none;
-  return commands_.interpreter_found ? found : none;
-}
-
-namespace {
-
-const std::string kAttribOff =
-    "attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts";
-const std::string kAttribOn =
-    "attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts";
-
-// What the system's attrib does to the fake hosts file; without /d it
-// passes a folder over.
-void apply_attrib(const std::string& line) {
+// Each flag in turn; without /d attrib passes a folder over.
+void fake_files_apply_attrib(const std::string& line) {
+  std::istringstream words(line);
+  std::vector<std::string> args;
+  for (std::string word; words >> word;)
+    args.push_back(word);
+  if (args.size() < 2 || args.front() != "attrib" ||
+      args.back() != kHostsForCommands)
+    return;
   const auto it = etc_.files.find(kHosts);
   if (it == etc_.files.end() || it->second.folder || is_immovable(kHosts))
     return;
-  if (line == kAttribOff)
-    it->second.read_only = it->second.hidden = false;
-  else if (line == kAttribOn)
-    it->second.read_only = true;
-}
-
-}  // namespace
-
-std::optional<int> start_interpreter(const Interpreter& interpreter,
-                                     const std::string& command_line,
-                                     const std::string& directory) {
-  if (!commands_.starts)
-    return std::nullopt;
-  const std::string prefix = interpreter.short_path + " /d /c ";
-  std::string line = command_line;
-  if (line.compare(0, prefix.size(), prefix) == 0)
-    line.erase(0, prefix.size());
-  if (directory != commands_.windows_folder)
-    line += " (in " + directory + ")";
-  commands_.lines.push_back(line);
-  fake_output_append("[" + line + "]");
-  apply_attrib(line);
-  return 0;
+  for (size_t i = 1; i + 1 < args.size(); ++i) {
+    const std::string& flag = args[i];
+    if (flag.size() != 2 || (flag[0] != '+' && flag[0] != '-'))
+      continue;
+    const bool on = flag[0] == '+';
+    if (flag[1] == 'R')
+      it->second.read_only = on;
+    else if (flag[1] == 'H')
+      it->second.hidden = on;
+  }
 }
 
 void PrintTo(const FakeFile& file, std::ostream* out) {
