@@ -47,8 +47,8 @@ inline std::string no_hosts_for_attrib() {
 // Choice 3's two attribute commands around a restore, when there is no
 // hosts file before it.
 inline std::string restore_commands_without_hosts() {
-  return marker(kHostsAttribOff) + no_hosts_for_attrib() +
-         marker(kHostsAttribOn);
+  return e2e_screen(kRestoreAttribs,
+                    {{kHostsAttribOff, no_hosts_for_attrib()}});
 }
 
 inline bool has_attribute(const std::string& path, DWORD attribute) {
@@ -154,63 +154,27 @@ class HostsFiles : public testing::Test {
   static inline std::string* saved_ = nullptr;
 };
 
-// What choice 2 writes up to its restart question, from the banner on,
-// with these placeholders:
-//   @attrib@    what attrib says of the hosts file: nothing when it is
-//               there, "File Not Found" and its line end when it is not
-//   @no hosts@  the program's word when it finds no hosts file
-//   @said@      its report of the hosts file at its end
-inline const std::string kResetTranscript =
-    "[@cmd@ /d /c cls]\n"
-    "[@cmd@ /d /c cls]\n"
-    "\n"
-    "\t(+) Releasing IP...[@cmd@ /d /c ipconfig /release]\n"
-    "\n" +
-    kFlushes +
-    "\n"
-    "\t(+) Resetting Hosts file...\n"
-    "[@cmd@ /d /c attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
-    "@attrib@"
-    "Hosts' file protection disabled.\n"
-    "@no hosts@"
-    "[@cmd@ /d /c attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts]\n"
-    "Hosts' file protection enabled.\n"
-    "\n"
-    "\t(+) Resetting Winsock...[@cmd@ /d /c netsh winsock reset]\n"
-    "\t(+) Resetting TCP/IP stack"
-    "[@cmd@ /d /c netsh int ip reset %SystemRoot%\\r.log]\n"
-    "[@cmd@ /d /c del /f /q %SystemRoot%\\r.log]\n"
-    "[@cmd@ /d /c cls]\n"
-    "\n"
-    "(+) Hosts file and Winsock reset\n"
-    "\n"
-    "@said@" +
-    kRestartQuestion;
-
-// Choice 2 with a hosts file there.
+// Choice 2 from the banner to its restart question, with a hosts file
+// there, and |said| (as screens.h has it) of the hosts file at its end.
 inline std::string reset_screen(const std::string& said = kSetToDefault) {
-  return kStart + screen(kResetTranscript, {{"@attrib@", ""},
-                                            {"@no hosts@", ""},
-                                            {"@said@", said}});
+  return kStart + e2e_screen("{cls}" + kChoice2Start + kChoice2Middle +
+                             said + kRestartQuestion);
 }
 
 // Choice 2 with no hosts file: attrib says so, and so does the program.
 inline std::string reset_screen_without_hosts(
     const std::string& said = kSetToDefault) {
-  return kStart + screen(kResetTranscript,
-                         {{"@attrib@", no_hosts_for_attrib()},
-                          {"@no hosts@", console_text(kNoHostsWord)},
-                          {"@said@", said}});
+  return kStart + e2e_screen("{cls}" + kChoice2Start + kNoHostsWord +
+                                 kChoice2Middle + said + kRestartQuestion,
+                             {{kHostsAttribOff, no_hosts_for_attrib()}});
 }
 
 // Choice 2 with a folder named hosts: attrib finds it, the program finds
 // no hosts file.
 inline std::string reset_screen_with_a_folder_for_hosts(
     const std::string& said) {
-  return kStart + screen(kResetTranscript,
-                         {{"@attrib@", ""},
-                          {"@no hosts@", console_text(kNoHostsWord)},
-                          {"@said@", said}});
+  return kStart + e2e_screen("{cls}" + kChoice2Start + kNoHostsWord +
+                             kChoice2Middle + said + kRestartQuestion);
 }
 
 inline const std::string kResetTools = console_text(

@@ -9,28 +9,62 @@
 #include <utility>
 #include <vector>
 
-#include "screens.h"
 #include "harness.h"
+#include "screens.h"
 #include "system/console.h"
+#include "system/hosts_store.h"
 #include "wine.h"
+
+// What the commands of a screen write, in the order they run: each row a
+// command line and its text, for the next command with that line.
+using CommandWrites = std::vector<std::pair<std::string, std::string>>;
+
+// A screen of screens.h as netmend writes it under the tests: each command
+// "{LINE}" becomes the recorder's marker, "[<recorder> /d /c LINE]" and
+// its line end, followed by what the command wrote (the next row of
+// |writes| for its line; for a pause, else, the interpreter's pause
+// text); every other line end goes out as CR LF, as netmend writes it.
+inline std::string e2e_screen(const std::string& host,
+                              CommandWrites writes = {}) {
+  std::string bytes;
+  for (size_t at = 0; at < host.size();) {
+    const size_t open = host.find('{', at);
+    bytes += console_text(host.substr(at, open - at));
+    if (open == std::string::npos)
+      break;
+    const size_t close = host.find('}', open);
+    const std::string line = host.substr(open + 1, close - open - 1);
+    bytes += marker(line);
+    const auto row = std::find_if(writes.begin(), writes.end(),
+                                  [&](auto& w) { return w.first == line; });
+    if (row != writes.end()) {
+      bytes += row->second;
+      writes.erase(row);
+    } else if (line == "pause") {
+      bytes += kPauseText;
+    }
+    at = close + 1;
+  }
+  return bytes;
+}
 
 // Everything up to and with the answer taken at the main menu.
 inline const std::string kStart = console_text(kBannerScreen + kMainMenuScreen);
 inline const std::string kPrompt = kPromptScreen;
 
+// The hosts file's two attribute commands, as choices 2 and 3 run them.
+inline const std::string kHostsAttribOff =
+    std::string("attrib -H -R ") + kHostsForCommands;
+inline const std::string kHostsAttribOn =
+    std::string("attrib +R ") + kHostsForCommands;
+
 // Choice 3 up to its question.
 inline const std::string kRestoreMenu =
-    kStart + marker("cls") + console_text(kRestoreMenuScreen);
-
-inline const std::string kHostsAttribOff =
-    "attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts";
-inline const std::string kHostsAttribOn =
-    "attrib +R %SystemRoot%\\system32\\drivers\\etc\\hosts";
+    kStart + e2e_screen("{cls}" + kRestoreMenuScreen);
 
 // Choice 3 lifts the hosts file's protection for a restore and sets it
 // again after it.
-inline const std::string kRestoreCommands =
-    marker(kHostsAttribOff) + marker(kHostsAttribOn);
+inline const std::string kRestoreCommands = e2e_screen(kRestoreAttribs);
 
 // Choice 3 whole, with the answers kRestoreOriginal or kRestoreLast, for a
 // backup that was there: the menu, the commands and the |result|.
@@ -44,74 +78,10 @@ inline const std::string kResetRestartLater = "2\r\n2\r\n";
 inline const std::string kRestoreOriginal = "3\r\n1\r\n";
 inline const std::string kRestoreLast = "3\r\n2\r\n";
 
-// A screen of netmend's as the tests see it, written out line by line:
-// each command as the recorder marks it, "[@cmd@ /d /c LINE]" and its
-// line end, and in place of what varies, a placeholder:
-//   @cmd@           the recorder's short path, as COMSPEC names it
-//   @pause@         what the interpreter's pause writes
-// and those of |values|, each written in place of its name as it is.
-// Every other line end goes out as CR LF, as netmend writes it.
-using Placeholders = std::vector<std::pair<std::string, std::string>>;
-inline std::string screen(const std::string& transcript,
-                          const Placeholders& values = {}) {
-  Placeholders all = {{"@cmd@", short_path(recorder_path())},
-                      {"@pause@", kPauseText}};
-  all.insert(all.end(), values.begin(), values.end());
-  std::string bytes;
-  for (size_t at = 0; at < transcript.size();) {
-    const auto found = std::find_if(all.begin(), all.end(), [&](auto& p) {
-      return transcript.compare(at, p.first.size(), p.first) == 0;
-    });
-    if (found == all.end()) {
-      bytes += console_text(transcript.substr(at++, 1));
-    } else {
-      bytes += found->second;
-      at += found->first.size();
-    }
-  }
-  return bytes;
-}
-
-// The ARP and DNS caches' flushes, as choices 1 and 2 write them.
-inline const std::string kFlushes =
-    "\t(+) Clearing the ARP cache"
-    "[@cmd@ /d /c netsh interface ip delete arpcache]\n"
-    "\n"
-    "\t(+) Flushing DNS...[@cmd@ /d /c ipconfig /flushdns]\n";
-
 // Choices 1 and 4 whole, from the banner on, with the stand-in tools, and
 // what those tools log.
 inline const std::string kChoice1 =
-    kStart + screen(
-                 "[@cmd@ /d /c cls]\n"
-                 "This operation may take a few minutes.\n"
-                 "\n"
-                 "\t(+) Releasing IP...\n"
-                 "[@cmd@ /d /c ipconfig /release]\n"
-                 "\n" +
-                 kFlushes +
-                 "\n"
-                 "\t(+) Renewing IP...\n"
-                 "\t    If this operation hangs try choice 2."
-                 "[@cmd@ /d /c ipconfig /renew]\n"
-                 "\n"
-                 "\t(+) Registering DNS...[@cmd@ /d /c ipconfig /registerdns]\n"
-                 "\n"
-                 "\t(+) Clearing and Refreshing NetBT\n"
-                 "[@cmd@ /d /c nbtstat -R]\n"
-                 "[@cmd@ /d /c nbtstat -RR]\n"
-                 "[@cmd@ /d /c cls]\n"
-                 "\n"
-                 "\t(+) IP and DNS Released and Renewed[@cmd@ /d /c ipconfig]\n"
-                 "\n"
-                 "[@cmd@ /d /c pause]\n"
-                 "@pause@[@cmd@ /d /c cls]\n"
-                 "\n"
-                 "\t(+) IP and DNS Released and Renewed"
-                 "[@cmd@ /d /c ipconfig]\n" +
-                 kAdviceAbc +
-                 "[@cmd@ /d /c pause]\n"
-                 "@pause@");
+    kStart + e2e_screen("{cls}" + kChoice1Screen);
 inline const std::string kChoice1Tools = console_text(
     "ipconfig /release\n"
     "netsh interface ip delete arpcache\n"
@@ -124,23 +94,13 @@ inline const std::string kChoice1Tools = console_text(
     "ipconfig\n");
 
 inline const std::string kChoice4 =
-    kStart + screen(
-                 "[@cmd@ /d /c cls]\n"
-                 "[@cmd@ /d /c cls]\n"
-                 "[@cmd@ /d /c ipconfig]\n"
-                 "\n"
-                 "[@cmd@ /d /c pause]\n"
-                 "@pause@[@cmd@ /d /c cls]\n"
-                 "[@cmd@ /d /c ipconfig]\n" +
-                 kAdviceDef +
-                 "[@cmd@ /d /c pause]\n"
-                 "@pause@");
+    kStart + e2e_screen("{cls}" + kChoice4Screen);
 inline const std::string kChoice4Tools = console_text("ipconfig\nipconfig\n");
 
-// What choice 2 says of the hosts file at its end.
-inline const std::string kSetToDefault = console_text(kSetToDefaultWord);
-inline const std::string kNotBackedUp = console_text(kLeftAsItWasWord);
-inline const std::string kNotWritten = console_text(kNotWrittenWord);
+// What choice 2 says of the hosts file at its end, as screens.h has it.
+inline const std::string kSetToDefault = kSetToDefaultWord;
+inline const std::string kNotBackedUp = kLeftAsItWasWord;
+inline const std::string kNotWritten = kNotWrittenWord;
 
 // What netmend writes to standard error for input in UTF-16.
 inline const std::string kUtf16Word = console_text(
