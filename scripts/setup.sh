@@ -2,10 +2,17 @@
 # the tests need, and a private Wine prefix under build/. Sourced, not run.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# Two kinds of Windows: a 64-bit one, where the shipped 32-bit program runs
-# under WOW64 (most users), and a 32-bit one, as Windows XP is.
-export WINEPREFIX="$root/build/wineprefix"
-wineprefix32="$root/build/wineprefix32"
+# The kinds of Windows, from their one table: a 64-bit one, where the
+# shipped 32-bit program runs under WOW64 (most users), and a 32-bit one,
+# as Windows XP is. The first one's prefix is the one scripts/run uses.
+kind_bits=()
+kind_prefixes=()
+while read -r name bits prefix builds; do
+  case $name in '#'* | '') continue ;; esac
+  kind_bits+=("$bits")
+  kind_prefixes+=("$root/$prefix")
+done <"$root/scripts/windows_kinds.txt"
+export WINEPREFIX="${kind_prefixes[0]}"
 export WINEDEBUG=-all
 # No Mono or Gecko: the program and its tests need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -104,7 +111,7 @@ start_prefix() {  # PREFIX ARCH
 # as they found them.
 etc_files() {
   local prefix f
-  for prefix in "$WINEPREFIX" "$wineprefix32"; do
+  for prefix in "${kind_prefixes[@]}"; do
     for f in hosts Originalhosts.bak Lasthosts.bak; do
       f="$prefix/drive_c/windows/system32/drivers/etc/$f"
       [ -e "$f" ] || continue
@@ -115,17 +122,20 @@ etc_files() {
 }
 
 stop_wine() {
-  wineserver -k 2>/dev/null || true
-  WINEPREFIX=$wineprefix32 wineserver -k 2>/dev/null || true
+  local prefix
+  for prefix in "${kind_prefixes[@]}"; do
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  done
 }
 
-# The 64-bit prefix only, or with "both" the 32-bit one too.
+# The first kind's prefix only, or with "all" every kind's.
 start_wine() {
   trap stop_wine EXIT
-  start_prefix "$WINEPREFIX" win64
-  if [ "${1:-}" = both ]; then
-    start_prefix "$wineprefix32" win32
-  fi
+  local i count=1
+  [ "${1:-}" = all ] && count=${#kind_prefixes[@]}
+  for ((i = 0; i < count; i++)); do
+    start_prefix "${kind_prefixes[$i]}" "win${kind_bits[$i]}"
+  done
 }
 
 mkdir -p "$root/build"

@@ -7,14 +7,15 @@
 // with no blank) are the build's.
 void write_banner();
 
-// Writes the menu and its prompt, reads a choice from 1 to 5, clears the
-// screen and returns the choice. Ends the program with kExitEndOfInput
-// when the input ends first; for choice 2 or 3 with kExitAlreadyRunning
-// when another copy holds the hosts files; for choices 1 to 4 with
-// kExitNoInterpreter when no command can be started.
+// Writes the menu and its prompt, reads one of its choices (the table
+// kMenu in menu.cc), clears the screen and returns the choice. Ends the
+// program with kExitEndOfInput when the input ends first; for a choice
+// that moves the hosts files, with kExitAlreadyRunning when another copy
+// holds them; for a choice that runs commands, with kExitNoInterpreter
+// when none can be started.
 int show_main_menu();
 
-// Runs the procedure behind |choice|; choice 5 runs nothing.
+// Runs the procedure behind |choice|; Quit runs nothing.
 void run_choice(int choice);
 
 #endif  // NETMEND_FRONT_MENU_H_

@@ -6,7 +6,7 @@
 constexpr int kExitDone = 0;         // a menu choice was carried out
 constexpr int kExitOutOfMemory = 1;  // memory could not be obtained
 constexpr int kExitEndOfInput = 2;   // input ended before an answer came
-constexpr int kExitAlreadyRunning = 3;  // another copy is in choice 2 or 3
+constexpr int kExitAlreadyRunning = 3;  // another copy has the hosts files
 constexpr int kExitNoInterpreter = 4;   // no command could be started
 
 // Writes out pending output and ends the process with |status| at once.

@@ -232,7 +232,7 @@ TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
     EXPECT_EQ(tools_ran(), kAbsent);
     expect_only({"current", "first", "second"});
   }
-  Outcome quits = run("5\r\n");
+  Outcome quits = run(kQuit);
   EXPECT_EQ(quits.status, 0u);
   EXPECT_EQ(quits.output, kStart + marker("cls"));
 

@@ -11,7 +11,7 @@ namespace {
 TEST(Menu, QuitClearsTheScreenAndEnds) {
   for (Input from : {Input::kFile, Input::kPipe}) {
     SCOPED_TRACE(input_name(from));
-    Outcome run = run_netmend("5\r\n", from, test_environment());
+    Outcome run = run_netmend(kQuit, from, test_environment());
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.status, 0u);
     EXPECT_EQ(run.output, kStart + marker("cls"));
@@ -38,7 +38,7 @@ TEST(Menu, EndOfInputEndsWithStatusTwo) {
       {"empty", ""},
       {"blank lines", "\r\n  \r\n"},
       {"only out of range", "9\r\n0\r\n"},
-      {"Ctrl+Z", "\x1a" "5\r\n"},
+      {"Ctrl+Z", "\x1a" + kQuit},
       // Read as a byte, it would drop its line and let the 5 through.
       {"Ctrl+Z alone on its line", "\x1a\r\n5\r\n"},
       {"letters", "quit\r\n"},

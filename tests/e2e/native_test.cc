@@ -148,7 +148,7 @@ TEST_F(NativeTools, InterpreterOnlyInTheNativeFolderIsFound) {
   const std::string comspec = windows_dir() + "\\system32\\nmrec.exe";
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", comspec);
-  Outcome outcome = run_netmend("5\r\n", Input::kFile, environment);
+  Outcome outcome = run_netmend(kQuit, Input::kFile, environment);
   EXPECT_EQ(outcome.status, 0u);
   EXPECT_EQ(outcome.output, kStart + marker("cls", comspec));
 }

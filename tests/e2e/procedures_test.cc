@@ -10,33 +10,32 @@
 
 namespace {
 
-// Each "pause" takes one character of netmend's own input, which netmend
-// reads only as far as it needs: from a pipe that stays open, a pause
-// would otherwise wait for ever.
-TEST(Choice1, ResetsTheConnectionStepByStep) {
+// Choices 1 and 4 whole, from a file, from a pipe and from a pipe that
+// stays open. Each "pause" takes one character of netmend's own input,
+// which netmend reads only as far as it needs: from a pipe that stays
+// open, a pause would otherwise wait for ever.
+TEST(Procedures, ConnectionResetAndTroubleshootingRunTheirStepsInOrder) {
+  const struct {
+    const char* name;
+    std::string answer;
+    const std::string& screen;
+    const std::string& tools;
+  } cases[] = {
+      {"choice 1", kConnectionResetAnswer, kChoice1, kChoice1Tools},
+      {"choice 4", kTroubleshootAnswer, kChoice4, kChoice4Tools},
+  };
   const std::string log = make_temp_dir() + "\\tools.log";
-  for (Input from : {Input::kFile, Input::kPipe, Input::kOpenPipe}) {
-    SCOPED_TRACE(input_name(from));
-    DeleteFileA(log.c_str());
-    Outcome run = run_netmend("1\r\nab", from, test_environment(log));
-    EXPECT_TRUE(run.finished);
-    EXPECT_EQ(run.status, 0u);
-    EXPECT_EQ(run.output, kChoice1);
-    EXPECT_EQ(read_file(log), kChoice1Tools);
-  }
-}
-
-TEST(Choice4, ShowsTheConfigurationTwiceWithAdvice) {
-  const std::string log = make_temp_dir() + "\\tools.log";
-  for (Input from : {Input::kFile, Input::kPipe, Input::kOpenPipe}) {
-    SCOPED_TRACE(input_name(from));
-    DeleteFileA(log.c_str());
-    Outcome run = run_netmend("4\r\nab", from, test_environment(log));
-    EXPECT_TRUE(run.finished);
-    EXPECT_EQ(run.status, 0u);
-    EXPECT_EQ(run.output, kChoice4);
-    EXPECT_EQ(read_file(log), kChoice4Tools);
-  }
+  for (const auto& c : cases)
+    for (Input from : {Input::kFile, Input::kPipe, Input::kOpenPipe}) {
+      SCOPED_TRACE(std::string(c.name) + " from a " + input_name(from));
+      DeleteFileA(log.c_str());
+      Outcome run =
+          run_netmend(c.answer + "\r\nab", from, test_environment(log));
+      EXPECT_TRUE(run.finished);
+      EXPECT_EQ(run.status, 0u);
+      EXPECT_EQ(run.output, c.screen);
+      EXPECT_EQ(read_file(log), c.tools);
+    }
 }
 
 // COMSPEC as a user may leave it broken: no interpreter can be found, and

@@ -20,7 +20,7 @@ TEST(Runner, WithoutComspecFindsCmdExeOnPath) {
   // An empty entry and a directory without CMD.EXE come first.
   set_variable(environment, "Path",
                ";" + other + ";" + dir + ";" + windows_dir() + "\\system32");
-  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  Outcome run = run_netmend(kQuit, Input::kFile, environment);
   EXPECT_EQ(run.status, 0u);
   EXPECT_EQ(run.output, kStart + marker("cls", cmd));
 }
@@ -44,7 +44,7 @@ TEST(Runner, NeverTakesCmdExeFromTheCurrentOrTheProgramsDirectory) {
   set_variable(environment, "PATH",
                ".;" + on_path + ";" + windows_dir() + "\\system32");
   RunOptions options;
-  options.input = "5\r\n";
+  options.input = kQuit;
   options.environment = environment;
   options.program = program;
   options.working_dir = current;
@@ -57,7 +57,7 @@ TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", "");
   environment.push_back("cOmSpEc=" + recorder_path());
-  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  Outcome run = run_netmend(kQuit, Input::kFile, environment);
   EXPECT_EQ(run.output, kStart + marker("cls"));
 }
 
@@ -65,7 +65,7 @@ TEST(Runner, NoInterpreterAnywhereRunsNothing) {
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", "");
   set_variable(environment, "PATH", make_temp_dir());
-  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  Outcome run = run_netmend(kQuit, Input::kFile, environment);
   EXPECT_EQ(run.status, 0u);
   EXPECT_EQ(run.output, kStart);
 }
@@ -86,7 +86,7 @@ TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
   ASSERT_FALSE(cmd.empty());
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", cmd);
-  Outcome run = run_netmend("5\r\n", Input::kFile, environment);
+  Outcome run = run_netmend(kQuit, Input::kFile, environment);
   EXPECT_EQ(run.output, kStart + marker("cls", cmd));
 }
 

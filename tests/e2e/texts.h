@@ -72,11 +72,12 @@ inline std::string restore_screen(const std::string& result) {
   return kRestoreMenu + kRestoreCommands + result;
 }
 
-// The answers of a run, as a file holds them: choice 2 and restart later;
-// choice 3 and the original or the last backup.
-inline const std::string kResetRestartLater = "2\r\n2\r\n";
-inline const std::string kRestoreOriginal = "3\r\n1\r\n";
-inline const std::string kRestoreLast = "3\r\n2\r\n";
+// The answers of a run, as a file holds them: Quit; choice 2 and restart
+// later; choice 3 and the original or the last backup.
+inline const std::string kQuit = kQuitAnswer + "\r\n";
+inline const std::string kResetRestartLater = kHostsResetAnswer + "\r\n2\r\n";
+inline const std::string kRestoreOriginal = kRestoreAnswer + "\r\n1\r\n";
+inline const std::string kRestoreLast = kRestoreAnswer + "\r\n2\r\n";
 
 // Choices 1 and 4 whole, from the banner on, with the stand-in tools, and
 // what those tools log.

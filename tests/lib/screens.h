@@ -20,6 +20,14 @@ inline const std::string kBannerScreen =
     "and refreshing many of the connection's settings.\n"
     "\n";
 
+// The answers that choose the main menu's entries, as a person types them
+// (a new entry before Quit moves Quit's number here alone).
+inline const std::string kConnectionResetAnswer = "1";
+inline const std::string kHostsResetAnswer = "2";
+inline const std::string kRestoreAnswer = "3";
+inline const std::string kTroubleshootAnswer = "4";
+inline const std::string kQuitAnswer = "5";
+
 inline const std::string kPromptScreen =
     "Type the number then press [Enter] to choose: ";
 

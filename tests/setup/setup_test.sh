@@ -11,6 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/checkout/scripts" "$work/checkout/build"
 cp "$setup" "$work/checkout/scripts/setup.sh"
+cp "$(dirname "$setup")/windows_kinds.txt" "$work/checkout/scripts/"
 for tool in dpkg apt-get; do
   printf '#!/bin/sh\necho "%s $*" >>"%s"\n' "$tool" "$work/ran" >"$work/bin/$tool"
 done
