@@ -7,7 +7,18 @@
 
 namespace {
 
-using Cuts = HostsFiles;
+class Cuts : public HostsFiles {
+ protected:
+  // Choice 2, restart later, over the user's own hosts file and both
+  // backups, with |cut| where the test steps in.
+  Outcome reset_mine_with(const Cut& cut) {
+    lay_out("mine", "first", "second");
+    RunOptions options;
+    options.input = kResetRestartLater;
+    options.cut = cut;
+    return run_netmend(options);
+  }
+};
 
 // Before the cut; the run cut short with its answers; the files right
 // after the cut; then the next run, what it writes and leaves.
@@ -152,11 +163,7 @@ TEST_F(Cuts, AResetEndedEarlyThenRunAgainLosesNothing) {
   };
   for (const auto& first : firsts) {
     SCOPED_TRACE(first.name);
-    lay_out("mine", "first", "second");
-    RunOptions options;
-    options.input = kResetRestartLater;
-    options.cut = first.cut;
-    Outcome cut = run_netmend(options);
+    Outcome cut = reset_mine_with(first.cut);
     EXPECT_EQ(cut.cut_short, first.cut_short);
     if (!first.cut_short)
       EXPECT_EQ(cut.output, reset_screen(kNotWritten));
@@ -196,11 +203,7 @@ TEST_F(Cuts, AResetRunTwiceKeepsTheUsersFile) {
   };
   for (const auto& first : firsts) {
     SCOPED_TRACE(first.name);
-    lay_out("mine", "first", "second");
-    RunOptions options;
-    options.input = kResetRestartLater;
-    options.cut = first.cut;
-    Outcome outcome = run_netmend(options);
+    Outcome outcome = reset_mine_with(first.cut);
     EXPECT_EQ(outcome.cut_short, first.cut.move > 0);
     expect_only({kDefault, "first", "mine"});
 
