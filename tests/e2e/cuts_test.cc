@@ -211,7 +211,7 @@ TEST_F(Cuts, AResetRunTwiceKeepsTheUsersFile) {
     EXPECT_EQ(again.status, 0u);
     EXPECT_EQ(again.output, reset_screen());
     expect_only({kDefault, "first", "mine"});
-    EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(run(kRestoreLast).output,
               restore_screen("Last hosts file restored."));
     expect_only({"mine", "first", kAbsent});

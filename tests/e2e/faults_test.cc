@@ -21,13 +21,19 @@ enum class Fault {
   kImmovable
 };
 
-// Sets or clears Linux's immutable flag on |path|'s file.
-bool chattr(const char* flag, const std::string& path) {
-  return run_unix_shell(std::string("chattr ") + flag + " '" +
-                        unix_name(path) + "'");
-}
-
-bool can_rename(const std::string& path) {
+// Whether the file |path| can be renamed, or a file made in the folder
+// |path|.
+bool can_change(const std::string& path) {
+  if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+    const std::string probe = path + "\\probe";
+    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      return false;
+    CloseHandle(file);
+    DeleteFileA(probe.c_str());
+    return true;
+  }
   const std::string other = path + ".probe";
   if (!MoveFileA(path.c_str(), other.c_str()))
     return false;
@@ -41,8 +47,8 @@ bool can_rename(const std::string& path) {
 // write sharing only (others may write it but neither read, move nor
 // delete it), held for reading with write and delete sharing (others may
 // move it away, but no file may take its name), made read-only, a folder
-// in the file's place, or a file that cannot be renamed at all (Linux's
-// immutable flag on the file under Wine, which needs root).
+// in the file's place, or a file that cannot be renamed at all (see
+// make_unmovable() in wine.h).
 class Faults : public HostsFiles {
  protected:
   void TearDown() override {
@@ -50,19 +56,18 @@ class Faults : public HostsFiles {
     HostsFiles::TearDown();
   }
 
-  // True when a case with |fault| cannot be laid out here: Linux's
-  // immutable flag needs root. The test is then reported as skipped, with
-  // the reason, once its other cases have run.
+  // True when a case with |fault| cannot be laid out here (an unmovable
+  // file, under Wine). The test is then reported as skipped, with the
+  // reason, once its other cases have run.
   bool needs_root(Fault fault) {
-    if (fault != Fault::kImmovable || unix_root())
+    if (fault != Fault::kImmovable || can_make_unmovable(&why_not_))
       return false;
     skipped_for_root_ = true;
     return true;
   }
   void report_skipped_cases() {
     if (skipped_for_root_)
-      GTEST_SKIP() << "its cases with an unmovable file need root "
-                      "(chattr +i); CI runs them";
+      GTEST_SKIP() << "its cases with an unmovable file need " << why_not_;
   }
 
   void apply(Fault fault, const std::string& path) {
@@ -96,9 +101,8 @@ class Faults : public HostsFiles {
         break;
       case Fault::kImmovable:
         immovable_.push_back(path);
-        ASSERT_TRUE(chattr("+i", path)) << path;
-        ASSERT_FALSE(can_rename(path))
-            << "chattr +i did not hold " << path << " (it needs root)";
+        ASSERT_TRUE(make_unmovable(path, true)) << path;
+        ASSERT_FALSE(can_change(path)) << "could not make unmovable " << path;
         break;
     }
   }
@@ -123,7 +127,7 @@ class Faults : public HostsFiles {
       CloseHandle(h);
     held_.clear();
     for (const std::string& path : immovable_)
-      chattr("-i", path);
+      make_unmovable(path, false);
     immovable_.clear();
   }
 
@@ -142,6 +146,7 @@ class Faults : public HostsFiles {
   std::vector<HANDLE> held_;
   std::vector<std::string> immovable_;
   bool skipped_for_root_ = false;
+  std::string why_not_;
 };
 
 struct FaultCase {

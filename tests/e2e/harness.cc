@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "wine.h"
+#include "system_words.h"
 
 namespace {
 
@@ -183,11 +183,14 @@ Outcome finish_netmend(Running& run, const Cut& cut) {
   // saying it cannot recognize one means Wine could not start it (it fails
   // now and then to lay out a new process under load). Said here, so that
   // run_e2e.sh runs such a test once more even when it passed.
-  const size_t unknown = outcome.output.find(kCannotRecognize);
-  if (unknown != std::string::npos) {
-    const size_t end = outcome.output.find('\r', unknown);
+  for (const std::string* said : {&outcome.output, &outcome.errors}) {
+    const size_t unknown = said->find(cannot_start_word());
+    if (unknown == std::string::npos)
+      continue;
+    const size_t start = said->rfind('\n', unknown) + 1;
+    const size_t end = said->find('\r', unknown);
     std::fprintf(stderr, "wine: could not start a step: %s\n",
-                 outcome.output.substr(unknown, end - unknown).c_str());
+                 said->substr(start, end - start).c_str());
   }
   // Nothing netmend starts writes there; when something does (Wine's own
   // messages about a program it could not start, say), it is the evidence.

@@ -10,9 +10,11 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "texts.h"
+#include "wine.h"
 
 
 inline const std::string kDefault = "127.0.0.1       localhost";
@@ -26,6 +28,10 @@ inline std::string etc_dir() {
   return windows_dir() + "\\system32\\drivers\\etc";
 }
 inline std::string hosts() { return etc_dir() + "\\hosts"; }
+// The hosts file the attrib commands of choices 2 and 3 act on.
+inline std::string commands_hosts() {
+  return commands_windows_dir() + "\\system32\\drivers\\etc\\hosts";
+}
 inline std::string original() { return etc_dir() + "\\Originalhosts.bak"; }
 inline std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
 // A file name that begins with |path|'s, as other programs name their
@@ -39,9 +45,10 @@ struct Files {
   std::string hosts, original, last;
 };
 
-// What attrib writes when there is no hosts file.
+// What attrib writes when there is no hosts file in the tests' folder:
+// nothing where the commands act on another one (under Wine).
 inline std::string no_hosts_for_attrib() {
-  return attrib_finds_no_file(hosts());
+  return commands_hosts() == hosts() ? attrib_finds_no_file(hosts()) : "";
 }
 
 // Choice 3's two attribute commands around a restore, when there is no
@@ -62,31 +69,47 @@ inline void remove_any(const std::string& path) {
   RemoveDirectoryA(path.c_str());
 }
 
-// Lays the three files out as given (kAbsent for none), and puts the
-// prefix's own hosts file back when the test is over.
+// Lays the three files out as given (kAbsent for none) in the tests' own
+// Windows folder, and puts back afterwards what the test changed there and
+// in the folder the commands act on: the hosts file's marks under Wine,
+// the system's own files for a test on the system's folder.
 class HostsFiles : public testing::Test {
  protected:
-  static void SetUpTestSuite() { saved_ = new std::string(read_file(hosts())); }
-  // The folder is the prefix's own: only a test on a prefix made for it
-  // may change it, never the one a developer runs netmend in.
   void SetUp() override {
-    ASSERT_EQ(own_variable("NETMEND_OWN_PREFIX"), "1")
-        << "a hosts test run on a prefix that is not its own";
+    for (const std::string& dir : {etc_dir(), folder_of(commands_hosts())})
+      for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak"})
+        saved_.push_back(saved(dir + "\\" + name));
   }
-  static void TearDownTestSuite() {
+  void TearDown() override {
     clear();
-    if (*saved_ != kAbsent)
-      write_file(hosts(), *saved_);
-    delete saved_;
+    for (const Saved& file : saved_) {
+      remove_any(file.path);
+      if (file.content != kAbsent) {
+        write_file(file.path, file.content);
+        SetFileAttributesA(file.path.c_str(), file.attributes);
+      }
+    }
+    saved_.clear();
   }
-  void TearDown() override { clear(); }
 
   static void clear() {
     for (const std::string& path : {hosts(), original(), last()}) {
       remove_any(path);
       remove_any(similar_name(path));
     }
-    remove_any(windows_dir() + "\\r.log");
+    for (const std::string& dir : {windows_dir(), commands_windows_dir()})
+      remove_any(dir + "\\r.log");
+  }
+
+  struct Saved {
+    std::string path, content;
+    DWORD attributes;
+  };
+  static Saved saved(const std::string& path) {
+    return {path, read_file(path), GetFileAttributesA(path.c_str())};
+  }
+  static std::string folder_of(const std::string& path) {
+    return path.substr(0, path.find_last_of('\\'));
   }
 
   // The names of the files in the etc folder.
@@ -151,7 +174,28 @@ class HostsFiles : public testing::Test {
 
   const std::string log_ = make_temp_dir() + "\\tools.log";
   std::set<std::string> others_;
-  static inline std::string* saved_ = nullptr;
+  std::vector<Saved> saved_;
+};
+
+// A test of what netmend does with the system's own Windows folder: it
+// changes that folder's files, so it runs only where the computer may lose
+// them, and is reported skipped elsewhere.
+class OnTheSystemsWindowsFolder : public HostsFiles {
+ protected:
+  void SetUp() override {
+    if (!on_a_disposable_computer())
+      GTEST_SKIP() << "it changes this computer's own Windows folder: "
+                      "run-tests.cmd --disposable runs it, on a computer "
+                      "that may lose its hosts file";
+    use_system_windows_dir(true);
+    HostsFiles::SetUp();
+  }
+  void TearDown() override {
+    if (!on_a_disposable_computer())
+      return;
+    HostsFiles::TearDown();
+    use_system_windows_dir(false);
+  }
 };
 
 // Choice 2 from the banner to its restart question, with a hosts file
@@ -177,12 +221,16 @@ inline std::string reset_screen_with_a_folder_for_hosts(
                              kChoice2Middle + said + kRestartQuestion);
 }
 
-inline const std::string kResetTools = console_text(
-    "ipconfig /release\n"
-    "netsh interface ip delete arpcache\n"
-    "ipconfig /flushdns\n"
-    "netsh winsock reset\n"
-    "netsh int ip reset " +
-    windows_dir() + "\\r.log\n");
+// What the stand-in tools log for choice 2; %SystemRoot% in the TCP/IP
+// reset's log is the commands' Windows folder.
+inline std::string reset_tools() {
+  return console_text(
+      "ipconfig /release\n"
+      "netsh interface ip delete arpcache\n"
+      "ipconfig /flushdns\n"
+      "netsh winsock reset\n"
+      "netsh int ip reset " +
+      commands_windows_dir() + "\\r.log\n");
+}
 
 #endif  // NETMEND_TESTS_HOSTS_FIXTURE_H_

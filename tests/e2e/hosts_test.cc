@@ -28,9 +28,9 @@ TEST_F(Choice2, KeepsTwoGenerationsOfBackups) {
                                   ? reset_screen()
                                   : reset_screen_without_hosts());
     expect_files(kDefault, c.after_original, c.after_last);
-    EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(read_file(windows_dir() + "\\r.log"), kAbsent);
-    EXPECT_EQ(tools_ran(), kResetTools) << outcome.errors;
+    EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(read_file(commands_windows_dir() + "\\r.log"), kAbsent);
+    EXPECT_EQ(tools_ran(), reset_tools()) << outcome.errors;
   }
 }
 
@@ -42,11 +42,11 @@ TEST_F(Choice2, HiddenReadOnlyHostsIsBackedUpAndLeftReadOnlyOnly) {
   SetFileAttributesA(hosts().c_str(),
                      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
   ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
-  ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
   Outcome outcome = run(kResetRestartLater, Input::kPipe);
   EXPECT_EQ(outcome.output, reset_screen());
   expect_files(kDefault, "hidden", kAbsent);
-  EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
 }
 
@@ -74,7 +74,7 @@ TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
     EXPECT_EQ(outcome.output,
               reset_screen() + (c.restarts ? marker(kShutdown) : ""));
     EXPECT_EQ(tools_ran(),
-              kResetTools + (c.restarts ? console_text(kShutdown + "\n") : ""));
+              reset_tools() + (c.restarts ? console_text(kShutdown + "\n") : ""));
   }
 }
 
@@ -106,9 +106,11 @@ TEST_F(Choice2, VeryLongWindirRunsToTheEnd) {
   expect_files(kAbsent, kAbsent, kAbsent);
 }
 
+using SystemWindowsFolder = OnTheSystemsWindowsFolder;
+
 // Without windir, the hosts file is the one under the system's own
 // Windows directory.
-TEST_F(Choice2, UsesTheWindowsDirectoryWhenWindirIsUnsetOrEmpty) {
+TEST_F(SystemWindowsFolder, IsUsedWhenWindirIsUnsetOrEmpty) {
   for (bool empty : {false, true}) {
     SCOPED_TRACE(empty ? "empty" : "unset");
     lay_out("current", kAbsent, kAbsent);
@@ -162,7 +164,7 @@ TEST_F(Choice3, PutsTheChosenBackupBack) {
     EXPECT_EQ(outcome.output, kRestoreMenu + c.written);
     expect_files(c.after_hosts, c.after_original, c.after_last);
     if (c.after_hosts != c.hosts) {
-      EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+      EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
       EXPECT_FALSE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
     }
   }

@@ -72,9 +72,9 @@ TEST_F(MenuToRestore, AnswersAreReadTwoCharactersAtATime) {
   } cases[] = {
       {"444\r\n", "", console_text("ipconfig\nipconfig\n")},
       {"4.9\r\n", "", console_text("ipconfig\nipconfig\n")},
-      {"222\r\n2\r\n", reset_screen(), kResetTools},
+      {"222\r\n2\r\n", reset_screen(), reset_tools()},
       {"2\r\n111\r\n", reset_screen() + marker(kShutdown),
-       kResetTools + console_text(kShutdown + "\n")},
+       reset_tools() + console_text(kShutdown + "\n")},
       {"3\r\n121\r\n",
        kRestoreMenu + "12 is not valid please try again." + kRestoreCommands +
            "Original hosts file restored.",

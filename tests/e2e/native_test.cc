@@ -31,11 +31,11 @@ std::string wow64_system_dir() {
 // The kind of the native programs: x64 on 64-bit Windows, else x86.
 std::string native_kind() { return is_64bit_windows() ? "x64" : "x86"; }
 
-class NativeTools : public HostsFiles {
+class NativeTools : public OnTheSystemsWindowsFolder {
  protected:
   void SetUp() override {
-    HostsFiles::SetUp();
-    if (HasFatalFailure())
+    OnTheSystemsWindowsFolder::SetUp();
+    if (HasFatalFailure() || IsSkipped())
       return;
     // ctest names the kind of Windows each run is for: make sure it is the
     // one at hand, so that neither kind is left untested.
@@ -55,13 +55,16 @@ class NativeTools : public HostsFiles {
       DeleteFileA(tool.c_str());
       MoveFileA((tool + kSaved).c_str(), tool.c_str());
     }
+    installed_.clear();
     prefer_files(false);
-    HostsFiles::TearDown();
+    OnTheSystemsWindowsFolder::TearDown();
   }
 
   // Wine runs its builtin ipconfig, netsh and shutdown in place of any file
   // of that name in a system folder, unless told to prefer the file.
   static void prefer_files(bool prefer) {
+    if (!is_wine())
+      return;
     HKEY key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kDllOverridesKey, 0,
                         nullptr, 0, KEY_SET_VALUE, nullptr, &key,
@@ -135,7 +138,7 @@ TEST_F(NativeTools, Choice2RunsTheNativeInterpreterAndTools) {
                             "shutdown"}))
       << outcome.output;
   expect_files(kDefault, "current", kAbsent);
-  EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
 }
 
 // An interpreter that lies only in the native system folder, named by

@@ -39,7 +39,7 @@ TEST_F(PlantedTools, ToolsInTheCurrentFolderNeverRun) {
        {"current", "first", "second"}},
       {"choice 2, restart", "2\r\n1\r\n", "current",
        reset_screen() + marker(kShutdown),
-       kResetTools + console_text(kShutdown + "\n"),
+       reset_tools() + console_text(kShutdown + "\n"),
        {kDefault, "first", "current"}},
       {"choice 3, original", kRestoreOriginal, kDefault,
        restore_screen("Original hosts file restored."),
@@ -64,7 +64,7 @@ TEST_F(PlantedTools, ToolsInTheCurrentFolderNeverRun) {
       expect_files(c.after.hosts, c.after.original, c.after.last);
       // The system's attrib ran, not a planted one.
       if (c.after.hosts != "current") {
-        EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+        EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
       }
     }
   }
@@ -72,7 +72,11 @@ TEST_F(PlantedTools, ToolsInTheCurrentFolderNeverRun) {
 
 // A relative windir would name a folder under the current one: it names
 // none, as an unset one, and the system's own hosts files are reset.
-TEST_F(PlantedTools, RelativeWindirNamesNoFolder) {
+// A relative windir names no folder: the system's own Windows folder is
+// used, and a hosts file under the relative name is left alone.
+using SystemWindowsFolder = OnTheSystemsWindowsFolder;
+
+TEST_F(SystemWindowsFolder, IsUsedWhenWindirIsRelative) {
   const std::string current = make_temp_dir();
   std::string dir = current;
   for (const char* part : {"rel", "system32", "drivers", "etc"}) {

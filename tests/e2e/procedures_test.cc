@@ -44,7 +44,7 @@ TEST(Procedures, ConnectionResetAndTroubleshootingRunTheirStepsInOrder) {
 // of the test's own; choices 2 and 3 take their turn first, so the test
 // runs where no other copy is in them.
 TEST(NoInterpreter, EveryChoiceButQuitSaysSoAndDoesNothing) {
-  const std::string system_cmd = windows_dir() + "\\system32\\cmd.exe";
+  const std::string system_cmd = system_windows_dir() + "\\system32\\cmd.exe";
   const struct {
     const char* name;
     std::string comspec;

@@ -19,7 +19,7 @@ TEST(Runner, WithoutComspecFindsCmdExeOnPath) {
   set_variable(environment, "ComSpec", "");
   // An empty entry and a directory without CMD.EXE come first.
   set_variable(environment, "Path",
-               ";" + other + ";" + dir + ";" + windows_dir() + "\\system32");
+               ";" + other + ";" + dir + ";" + system_windows_dir() + "\\system32");
   Outcome run = run_netmend(kQuit, Input::kFile, environment);
   EXPECT_EQ(run.status, 0u);
   EXPECT_EQ(run.output, kStart + marker("cls", cmd));
@@ -42,7 +42,7 @@ TEST(Runner, NeverTakesCmdExeFromTheCurrentOrTheProgramsDirectory) {
   // "." first: a relative entry is passed over, not looked up from the
   // current directory.
   set_variable(environment, "PATH",
-               ".;" + on_path + ";" + windows_dir() + "\\system32");
+               ".;" + on_path + ";" + system_windows_dir() + "\\system32");
   RunOptions options;
   options.input = kQuit;
   options.environment = environment;

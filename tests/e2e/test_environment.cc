@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "temp_files.h"
+
 namespace {
 
 std::string upper(std::string s) {
@@ -36,10 +38,42 @@ std::string netmend_path() {
 std::string recorder_path() { return test_dir() + "\\record_cmd.exe"; }
 std::string standins_dir() { return test_dir() + "\\standins"; }
 
-std::string windows_dir() {
+namespace {
+
+bool system_folder_asked = false;
+
+// A folder laid out as a Windows folder is, as far as netmend looks.
+std::string tests_own_windows_dir() {
+  static const std::string dir = [] {
+    // Without blanks, as a Windows folder's path is: the commands name it
+    // through %SystemRoot% without quotes.
+    const std::string windows = short_path(make_temp_dir()) + "\\windows";
+    std::string path = windows;
+    for (const char* part : {"", "\\system32", "\\drivers", "\\etc"}) {
+      path += part;
+      CreateDirectoryA(path.c_str(), nullptr);
+    }
+    return windows;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+std::string system_windows_dir() {
   char dir[MAX_PATH];
   UINT size = GetWindowsDirectoryA(dir, MAX_PATH);
   return std::string(dir, size);
+}
+
+std::string windows_dir() {
+  return system_folder_asked ? system_windows_dir() : tests_own_windows_dir();
+}
+
+void use_system_windows_dir(bool system) { system_folder_asked = system; }
+
+bool on_a_disposable_computer() {
+  return own_variable("NETMEND_DISPOSABLE") == "1";
 }
 
 bool is_64bit_windows() {
@@ -56,9 +90,10 @@ std::string short_path(const std::string& path) {
 
 std::vector<std::string> test_environment(const std::string& tool_log) {
   const std::string windows = windows_dir();
+  const std::string system = system_windows_dir();
   std::vector<std::string> environment = {
       "COMSPEC=" + recorder_path(),
-      "PATH=" + standins_dir() + ";" + windows + "\\system32;" + windows,
+      "PATH=" + standins_dir() + ";" + system + "\\system32;" + system,
       "windir=" + windows,
       "SystemRoot=" + windows,
   };

@@ -12,8 +12,22 @@ std::string test_dir();      // where the test programs lie
 std::string netmend_path();  // the program under test
 std::string recorder_path();
 std::string standins_dir();
-std::string windows_dir();
 std::string short_path(const std::string& path);
+
+// The Windows folder the tests give netmend (windir and SystemRoot), with
+// its system32\drivers\etc: one of the tests' own, so that no test changes
+// the computer's own, unless a test asked for the system's (only on a
+// computer that may lose its files: see on_a_disposable_computer()).
+std::string windows_dir();
+// The system's own Windows folder.
+std::string system_windows_dir();
+// Whether windows_dir() is the system's, from now on.
+void use_system_windows_dir(bool system);
+
+// True when the tests were told (NETMEND_DISPOSABLE=1) that this computer's
+// own Windows folder may be changed: a Wine prefix made for the run, or a
+// Windows computer set up to be thrown away.
+bool on_a_disposable_computer();
 
 // True on 64-bit Windows, whichever kind of program asks.
 bool is_64bit_windows();

@@ -13,7 +13,7 @@
 #include "screens.h"
 #include "system/console.h"
 #include "system/hosts_store.h"
-#include "wine.h"
+#include "system_words.h"
 
 // What the commands of a screen write, in the order they run: each row a
 // command line and its text, for the next command with that line.
@@ -41,7 +41,7 @@ inline std::string e2e_screen(const std::string& host,
       bytes += row->second;
       writes.erase(row);
     } else if (line == "pause") {
-      bytes += kPauseText;
+      bytes += pause_text();
     }
     at = close + 1;
   }

@@ -1,9 +1,13 @@
 #include "wine.h"
 
 #include <windows.h>
+#include <aclapi.h>
 
 #include "harness.h"
 
+namespace {
+
+// The Linux name of the file |path|; empty when there is none.
 std::string unix_name(const std::string& path) {
   using UnixName = char*(CDECL*)(LPCWSTR);
   const auto convert = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
@@ -19,12 +23,15 @@ std::string unix_name(const std::string& path) {
   return result;
 }
 
-// Wine starts a Linux program but cannot wait for it: the shell touches a
-// file when the command is done.
+const char kUnixShell[] = "Z:\\bin\\sh";
+
+// Runs |command| through Linux's sh and waits for it, for 10 seconds at
+// most; false when it did not end by then. Wine starts a Linux program but
+// cannot wait for it: the shell touches a file when the command is done.
 bool run_unix_shell(const std::string& command) {
   const std::string done = make_temp_dir() + "\\done";
-  std::string line = "Z:\\bin\\sh -c \"" + command + "; touch '" +
-                     unix_name(done) + "'\"";
+  std::string line = std::string(kUnixShell) + " -c \"" + command +
+                     "; touch '" + unix_name(done) + "'\"";
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
@@ -41,4 +48,77 @@ bool run_unix_shell(const std::string& command) {
   return false;
 }
 
-bool unix_root() { return own_variable("NETMEND_UNIX_ROOT") == "1"; }
+// Denies everyone |rights| on |path|, or stops denying them. A denying
+// entry goes before those that allow, so that it holds.
+bool deny(const std::string& path, DWORD rights, bool deny) {
+  PACL old_list = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
+                            DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                            &old_list, nullptr, &descriptor) != ERROR_SUCCESS)
+    return false;
+  EXPLICIT_ACCESSA entry = {};
+  entry.grfAccessPermissions = rights;
+  entry.grfAccessMode = deny ? DENY_ACCESS : REVOKE_ACCESS;
+  entry.grfInheritance = NO_INHERITANCE;
+  entry.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+  entry.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+  char everyone[] = "EVERYONE";
+  entry.Trustee.ptstrName = everyone;
+  PACL new_list = nullptr;
+  bool ok = SetEntriesInAclA(1, &entry, old_list, &new_list) == ERROR_SUCCESS;
+  ok = ok && SetNamedSecurityInfoA(const_cast<char*>(path.c_str()),
+                                   SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                   nullptr, nullptr, new_list,
+                                   nullptr) == ERROR_SUCCESS;
+  LocalFree(new_list);
+  LocalFree(descriptor);
+  return ok;
+}
+
+std::string folder_of(const std::string& path) {
+  return path.substr(0, path.find_last_of('\\'));
+}
+
+}  // namespace
+
+bool is_wine() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") !=
+      nullptr;
+  return wine;
+}
+
+std::string commands_windows_dir() {
+  return is_wine() ? system_windows_dir() : windows_dir();
+}
+
+bool can_make_unmovable(std::string* why_not) {
+  if (!is_wine())
+    return true;
+  if (own_variable("NETMEND_UNIX_ROOT") != "1") {
+    *why_not = "Linux's chattr +i, which needs root (CI runs them)";
+  } else if (GetFileAttributesA(kUnixShell) == INVALID_FILE_ATTRIBUTES) {
+    *why_not = "Linux's chattr +i through Z:\\bin\\sh, which this Wine "
+               "prefix does not reach";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+bool make_unmovable(const std::string& path, bool unmovable) {
+  if (is_wine())
+    return run_unix_shell(std::string("chattr ") + (unmovable ? "+i" : "-i") +
+                          " '" + unix_name(path) + "'");
+  // A file goes when its folder lets anyone delete what it holds, whatever
+  // the file says: the folder denies that too, which keeps only the files
+  // that deny their own deletion. An unmovable folder takes no new name.
+  if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+    return deny(path,
+                DELETE | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
+                    FILE_DELETE_CHILD,
+                unmovable);
+  return deny(path, DELETE, unmovable) &&
+         deny(folder_of(path), FILE_DELETE_CHILD, unmovable);
+}

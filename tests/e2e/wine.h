@@ -1,37 +1,43 @@
-// What the tests expect that is Wine's own, not Windows': each fact named
-// once, so that a run on Windows itself would know what differs.
+// What Wine does differently from Windows, each named once and chosen by
+// asking the system whether it is Wine, so that the same tests hold on a
+// Windows computer and under Wine. What the system's programs write is
+// not here: it is asked of them (system_words.h).
 #ifndef NETMEND_TESTS_WINE_H_
 #define NETMEND_TESTS_WINE_H_
 
 #include <string>
 
-// What Wine's cmd.exe writes for "pause" (Windows': "Press any key to
-// continue . . . " and a line end).
-inline const std::string kPauseText = "Press any key to continue... ";
+// True under Wine: ntdll has wine_get_version. Asked once.
+bool is_wine();
 
-// What Wine's attrib writes for a |path| with no file (Windows': "File not
-// found - " and the path).
-inline std::string attrib_finds_no_file(const std::string& path) {
-  return path + ": File Not Found\r\n";
-}
-
-// How Wine's cmd.exe begins its word for a tool it cannot start (Windows':
-// "'x' is not recognized as an internal or external command").
-inline const std::string kCannotRecognize = "Can't recognize '";
+// The Windows folder %SystemRoot% names in the commands netmend starts.
+// Wine sets SystemRoot to its own folder in every process, whatever the
+// parent gave; Windows passes on the one netmend was given, the tests'
+// own. So under Wine the attrib commands of choices 2 and 3 act on the
+// system's hosts file while the moves act in the tests' folder, as they
+// do on Windows when windir and SystemRoot differ.
+std::string commands_windows_dir();
 
 // The key where Wine is told to run a program file in place of its own
-// built-in program of that name (ipconfig, netsh, shutdown).
+// built-in program of that name (ipconfig, netsh, shutdown); Windows has
+// no such built-ins, and the key is not written there.
 inline const char kDllOverridesKey[] = "Software\\Wine\\DllOverrides";
 
-// The Linux name of the file |path|; empty when there is none.
-std::string unix_name(const std::string& path);
+// Wine enforces no access control lists: a file or folder is made
+// unmovable there by Linux's immutable flag, which needs root and Linux's
+// shell (Z:\bin\sh); on Windows by entries that deny everyone its
+// deletion (and, for a folder, adding to or deleting from it), which an
+// administrator's MoveFileEx respects. False, with |why_not|, when that
+// cannot be done here.
+bool can_make_unmovable(std::string* why_not);
+// Sets (or, with |unmovable| false, clears) that for |path|.
+bool make_unmovable(const std::string& path, bool unmovable);
 
-// Runs |command| through Linux's sh (Z:\bin\sh) and waits for it, for
-// 10 seconds at most; false when it did not end by then.
-bool run_unix_shell(const std::string& command);
-
-// True when the tests run as root on Linux (run_e2e.sh says so), which
-// Linux's chattr needs.
-bool unix_root();
+// Two more differences the tests meet without code of their own: Wine's
+// MoveFileEx replaces a read-only file, which Windows refuses (netmend
+// refuses it itself first, so both are expected to keep the file); and
+// Wine's attrib applies only the last of its flags ("attrib -H -R" on a
+// hidden read-only file leaves it hidden), so the tests expect the marks
+// of a hosts file that choice 2 made anew.
 
 #endif  // NETMEND_TESTS_WINE_H_

@@ -1,0 +1,84 @@
+#include "system_words.h"
+
+#include <windows.h>
+
+#include "temp_files.h"
+
+namespace {
+
+// The system's interpreter, the one the recorder hands each line to.
+std::string system_cmd() {
+  char dir[MAX_PATH];
+  const UINT size = GetSystemDirectoryA(dir, MAX_PATH);
+  return std::string(dir, size) + "\\cmd.exe";
+}
+
+// What the system's interpreter writes, on standard output and standard
+// error together, for "/d /c |line|", with nothing on standard input.
+std::string interpreter_says(const std::string& line) {
+  const std::string dir = make_temp_dir();
+  write_file(dir + "\\stdin", "");
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE in = CreateFileA((dir + "\\stdin").c_str(), GENERIC_READ,
+                          FILE_SHARE_READ, &inherit, OPEN_EXISTING, 0,
+                          nullptr);
+  HANDLE out = CreateFileA((dir + "\\said").c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0,
+                           nullptr);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = out;
+  PROCESS_INFORMATION process = {};
+  std::string command_line = "cmd.exe /d /c " + line;
+  if (CreateProcessA(system_cmd().c_str(), &command_line[0], nullptr,
+                     nullptr, TRUE, 0, nullptr, dir.c_str(), &startup,
+                     &process)) {
+    WaitForSingleObject(process.hProcess, 30 * 1000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(in);
+  CloseHandle(out);
+  return read_file(dir + "\\said");
+}
+
+// A name no file has, in a folder of the tests' own.
+std::string missing_path() { return make_temp_dir() + "\\missing"; }
+
+}  // namespace
+
+const std::string& pause_text() {
+  static const std::string text = interpreter_says("pause");
+  return text;
+}
+
+std::string attrib_finds_no_file(const std::string& path) {
+  static const std::string missing = missing_path();
+  static const std::string said = interpreter_says("attrib " + missing);
+  const size_t at = said.find(missing);
+  if (at == std::string::npos)
+    return said;
+  return said.substr(0, at) + path + said.substr(at + missing.size());
+}
+
+const std::string& cannot_start_word() {
+  static const std::string word = [] {
+    const std::string name = "netmend-no-such-tool";
+    const std::string said = interpreter_says(name);
+    const size_t at = said.find(name);
+    if (at == std::string::npos)
+      return said.substr(0, said.find('\r'));
+    const std::string before = said.substr(0, at);
+    const size_t line_end = said.find_first_of("\r\n", at);
+    const std::string after =
+        said.substr(at + name.size(), line_end - at - name.size());
+    const size_t line_start = before.find_last_of('\n');
+    const std::string lead =
+        line_start == std::string::npos ? before : before.substr(line_start + 1);
+    return after.size() > lead.size() ? after : lead;
+  }();
+  return word;
+}

@@ -1,0 +1,21 @@
+// What the system's own programs write, asked of them once a run (the
+// system's cmd.exe, which the recorder hands every line to, and the attrib
+// it starts), so that the expected screens hold on any Windows and under
+// Wine alike: no test writes them in.
+#ifndef NETMEND_TESTS_SYSTEM_WORDS_H_
+#define NETMEND_TESTS_SYSTEM_WORDS_H_
+
+#include <string>
+
+// What the interpreter's "pause" writes.
+const std::string& pause_text();
+
+// What attrib writes for |path| when no file has that name.
+std::string attrib_finds_no_file(const std::string& path);
+
+// The part of the interpreter's word for a tool it cannot start that does
+// not hold the tool's name (Windows: "' is not recognized as an internal
+// or external command,"; Wine: "Can't recognize '").
+const std::string& cannot_start_word();
+
+#endif  // NETMEND_TESTS_SYSTEM_WORDS_H_
