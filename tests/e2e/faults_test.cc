@@ -4,6 +4,7 @@
 #include "hosts_fixture.h"
 
 #include <functional>
+#include <vector>
 
 #include "system/hosts_store.h"
 #include "wine.h"
@@ -49,25 +50,25 @@ bool can_change(const std::string& path) {
 // move it away, but no file may take its name), made read-only, a folder
 // in the file's place, or a file that cannot be renamed at all (see
 // make_unmovable() in wine.h).
+struct FaultCase {
+  const char* name;
+  Fault fault;
+  std::string (*where)();
+  std::string input;
+  Files after;        // the three files afterwards
+  std::string said;  // what the program said last
+};
+
 class Faults : public HostsFiles {
  protected:
+  // Runs each case from its own layout, with its fault, and checks the
+  // whole screen and every file afterwards.
+  void check_resets(const std::vector<FaultCase>& cases);
+  void check_restores(const std::vector<FaultCase>& cases);
+
   void TearDown() override {
     release();
     HostsFiles::TearDown();
-  }
-
-  // True when a case with |fault| cannot be laid out here (an unmovable
-  // file, under Wine). The test is then reported as skipped, with the
-  // reason, once its other cases have run.
-  bool needs_root(Fault fault) {
-    if (fault != Fault::kImmovable || can_make_unmovable(&why_not_))
-      return false;
-    skipped_for_root_ = true;
-    return true;
-  }
-  void report_skipped_cases() {
-    if (skipped_for_root_)
-      GTEST_SKIP() << "its cases with an unmovable file need " << why_not_;
   }
 
   void apply(Fault fault, const std::string& path) {
@@ -145,23 +146,26 @@ class Faults : public HostsFiles {
   HANDLE letter_ = nullptr;
   std::vector<HANDLE> held_;
   std::vector<std::string> immovable_;
-  bool skipped_for_root_ = false;
-  std::string why_not_;
 };
 
-struct FaultCase {
-  const char* name;
-  Fault fault;
-  std::string (*where)();
-  std::string input;
-  Files after;        // the three files afterwards
-  std::string said;  // what the program said last
+// The cases with a file that cannot be moved at all (see make_unmovable()
+// in wine.h): where one cannot be made here, the test is reported skipped
+// with the reason.
+class Unmovable : public Faults {
+ protected:
+  void SetUp() override {
+    Faults::SetUp();
+    std::string why_not;
+    if (!HasFatalFailure() && !can_make_unmovable(&why_not))
+      GTEST_SKIP() << "it needs a file that cannot be moved: " << why_not;
+  }
 };
+
 
 // Before each case: hosts "current", Originalhosts.bak "first",
 // Lasthosts.bak "second", then the fault.
 TEST_F(Faults, ResetLosesNothing) {
-  const FaultCase cases[] = {
+  check_resets({
       {"hosts held open", Fault::kHeldOpen, hosts, kResetRestartLater,
        {"current", "first", "second"}, kNotBackedUp},
       // It is there, so the hosts file goes to Lasthosts.bak.
@@ -182,17 +186,22 @@ TEST_F(Faults, ResetLosesNothing) {
        kResetRestartLater, {kDefault, "first", "current"}, kSetToDefault},
       {"a folder for hosts", Fault::kFolder, hosts, kResetRestartLater,
        {kAbsent, "first", "second"}, kNotWritten},
-      {"hosts immovable", Fault::kImmovable, hosts, kResetRestartLater,
-       {"current", "first", "second"}, kNotBackedUp},
       {"a folder for Originalhosts.bak", Fault::kFolder, original,
        kResetRestartLater, {"current", kAbsent, "second"}, kNotBackedUp},
       {"a folder for Lasthosts.bak", Fault::kFolder, last, kResetRestartLater,
        {"current", "first", kAbsent}, kNotBackedUp},
-  };
+  });
+}
+
+TEST_F(Unmovable, ResetLosesNothing) {
+  check_resets({{"hosts immovable", Fault::kImmovable, hosts,
+                        kResetRestartLater, {"current", "first", "second"},
+                        kNotBackedUp}});
+}
+
+void Faults::check_resets(const std::vector<FaultCase>& cases) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
-    if (needs_root(c.fault))
-      continue;
     lay_out("current", "first", "second");
     apply(c.fault, c.where());
     Outcome outcome = run(c.input);
@@ -205,7 +214,6 @@ TEST_F(Faults, ResetLosesNothing) {
                                   : reset_screen(c.said));
     expect_only(c.after);
   }
-  report_skipped_cases();
 }
 
 // A hosts file that is there but cannot be read is neither moved nor
@@ -240,7 +248,7 @@ TEST_F(Faults, UnreadableHostsIsLeftAsItWas) {
 // Before each case: hosts is the default, Originalhosts.bak "first",
 // Lasthosts.bak "second", then the fault.
 TEST_F(Faults, RestoreLosesNothing) {
-  const FaultCase cases[] = {
+  check_restores({
       {"hosts held open", Fault::kHeldOpen, hosts, kRestoreOriginal,
        {kDefault, "first", "second"},
        "Original hosts file could not be restored."},
@@ -266,16 +274,21 @@ TEST_F(Faults, RestoreLosesNothing) {
        {"second", "first", kAbsent}, "Last hosts file restored."},
       {"a folder for hosts", Fault::kFolder, hosts, kRestoreLast,
        {kAbsent, "first", "second"}, "Last hosts file could not be restored."},
-      {"Lasthosts.bak immovable", Fault::kImmovable, last, kRestoreLast,
-       {kDefault, "first", "second"}, "Last hosts file could not be restored."},
       {"a folder for Originalhosts.bak", Fault::kFolder, original,
        kRestoreOriginal, {kDefault, kAbsent, "second"},
        "No original hosts file found."},
-  };
+  });
+}
+
+TEST_F(Unmovable, RestoreLosesNothing) {
+  check_restores({{"Lasthosts.bak immovable", Fault::kImmovable, last,
+                          kRestoreLast, {kDefault, "first", "second"},
+                          "Last hosts file could not be restored."}});
+}
+
+void Faults::check_restores(const std::vector<FaultCase>& cases) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
-    if (needs_root(c.fault))
-      continue;
     lay_out(kDefault, "first", "second");
     apply(c.fault, c.where());
     Outcome outcome = run(c.input);
@@ -288,7 +301,6 @@ TEST_F(Faults, RestoreLosesNothing) {
               kRestoreMenu + (found ? kRestoreCommands : "") + c.said);
     expect_only(c.after);
   }
-  report_skipped_cases();
 }
 
 // A backup held by another program that lets others write it but not read
@@ -484,7 +496,7 @@ TEST_F(HeldFiles, TheLookIntoHostsWaitsOutABriefHold) {
 // where it would replace a file, which is what Windows says of one that
 // another program has open; to a free name it can never go through, and
 // the first refusal is final.
-TEST_F(Faults, NeverPossibleMovesAreTriedOnce) {
+TEST_F(Unmovable, NeverPossibleMovesAreTriedOnce) {
   const struct {
     const char* name;
     Files before;
@@ -506,8 +518,6 @@ TEST_F(Faults, NeverPossibleMovesAreTriedOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (needs_root(Fault::kImmovable))
-      continue;
     lay_out(c.before);
     apply(Fault::kImmovable, c.where());
     RunOptions options;
@@ -520,7 +530,6 @@ TEST_F(Faults, NeverPossibleMovesAreTriedOnce) {
     EXPECT_EQ(outcome.moves, c.moves);
     expect_only(c.before);
   }
-  report_skipped_cases();
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 # start a tool) proves nothing, whether it failed or passed: it is run once
 # more, and this is said. Any other failure, the same test failing again,
 # or Wine failing again during it, fails the run.
-# Usage: run_e2e.sh WINE E2E_TESTS.EXE GTEST_ARGUMENTS...
+# Usage: run_e2e.sh WINE PROGRAM ARGUMENTS...   (PROGRAM: the test program,
+# or what runs it, such as the package's run-tests.cmd through cmd /c)
 set -u
 wine=$1
 tests=$2
@@ -44,9 +45,11 @@ fi
 again=$(paste -sd: - <<<"$spoiled")
 echo
 echo "Wine could not start a process during: $again; running it once more."
-# By name alone: the part it came from would filter it out again.
-env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX \
-  "$wine" "$tests" --gtest_filter="$again" 2>&1 | tee "$log"
+# By name alone: the part it came from would filter it out again. The
+# filter goes by gtest's variable, which reaches the test program through
+# whatever runs it.
+env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX GTEST_FILTER="$again" \
+  "$wine" "$tests" "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 if [ "$status" -eq 0 ] && grep -qE "$spoiled_by" "$log"; then
   echo "Wine could not start a process again during: $again."

@@ -19,7 +19,8 @@ dir=$REPLAY_DIR
 n=$(( $(cat "$dir/starts" 2>/dev/null || echo 0) + 1 ))
 echo "$n" >"$dir/starts"
 shift  # the test program
-printf '%s\n' "$*" >"$dir/args$n"
+printf '%s\n' "$* filter=${GTEST_FILTER:-} shards=${GTEST_TOTAL_SHARDS:-}" \
+  >"$dir/args$n"
 if [ -f "$dir/crlf" ]; then sed 's/$/\r/' "$dir/log$n"; else cat "$dir/log$n"; fi
 exit "$(cat "$dir/status$n")"
 WINE
@@ -46,14 +47,16 @@ replay() {
     fi
   done
   unset status_next
-  REPLAY_DIR=$dir bash "$rule" "$work/wine" tests.exe >"$dir/out" 2>&1
+  REPLAY_DIR=$dir GTEST_TOTAL_SHARDS=8 bash "$rule" "$work/wine" tests.exe \
+    --part-of-the-run >"$dir/out" 2>&1
   local got=$? ok=1
   [ "$(( got != 0 ))" = "$(( want != 0 ))" ] || ok=0
   if [ "$rerun" = none ]; then
     [ "$(cat "$dir/starts")" = 1 ] || ok=0
   else
     [ "$(cat "$dir/starts")" = 2 ] && \
-      [ "$(cat "$dir/args2")" = "--gtest_filter=$rerun" ] || ok=0
+      [ "$(cat "$dir/args2")" = "--part-of-the-run filter=$rerun shards=" ] ||
+      ok=0
   fi
   if [ $ok = 1 ]; then
     passes=$((passes + 1)); echo "ok: $name"

@@ -96,11 +96,11 @@ std::string commands_windows_dir() {
 bool can_make_unmovable(std::string* why_not) {
   if (!is_wine())
     return true;
-  if (own_variable("NETMEND_UNIX_ROOT") != "1") {
-    *why_not = "Linux's chattr +i, which needs root (CI runs them)";
-  } else if (GetFileAttributesA(kUnixShell) == INVALID_FILE_ATTRIBUTES) {
+  if (GetFileAttributesA(kUnixShell) == INVALID_FILE_ATTRIBUTES) {
     *why_not = "Linux's chattr +i through Z:\\bin\\sh, which this Wine "
-               "prefix does not reach";
+               "prefix does not reach (the e2e_disposable part runs it)";
+  } else if (own_variable("NETMEND_UNIX_ROOT") != "1") {
+    *why_not = "Linux's chattr +i, which needs root (CI runs it)";
   } else {
     return true;
   }

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The test package run as a Windows computer runs it, in a Wine prefix
+# made for it with nothing of Linux behind it: no drive mapped to Linux's
+# folders (the Z: drive is removed), an environment with no variable of
+# the Linux side's, and tripwires under the real network tools' names in
+# the system folders, preferred over Wine's own. The package is unzipped
+# to C:\netmend-tests and run-tests.cmd runs its part of the suite (gtest's
+# shard variables pass through). The run must pass, no tripwire may mark,
+# the prefix's own etc folder must be the same afterwards, byte for byte
+# and mark for mark, every test of the part must have run, and the tests
+# of the system's own Windows folder must be reported skipped with their
+# reason. A test that Wine spoiled is run once more, as run_e2e.sh says.
+# Usage: package_test.sh WINE PACKAGE.zip TRIPWIRE.exe RUN_E2E.sh
+set -eu
+wine=$1 package=$2 tripwire=$3 run_e2e=$4
+: "${WINEPREFIX:?}"
+drive_c=$WINEPREFIX/drive_c
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# No drive but C:, which lies in the prefix.
+for drive in "$WINEPREFIX"/dosdevices/*:; do
+  [ "$(basename "$drive")" = c: ] || rm -f "$drive"
+done
+
+tools=(ipconfig netsh nbtstat shutdown)
+for dir in system32 syswow64; do
+  [ -d "$drive_c/windows/$dir" ] || continue
+  for tool in "${tools[@]}"; do
+    rm -f "$drive_c/windows/$dir/$tool.exe"
+    cp "$tripwire" "$drive_c/windows/$dir/$tool.exe"
+  done
+done
+for tool in "${tools[@]}"; do
+  "$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v "$tool.exe" \
+    /d native /f </dev/null >/dev/null 2>&1
+done
+rm -rf "$drive_c/netmend-tripwire" "$drive_c/netmend-tests"
+unzip -q "$package" -d "$drive_c/netmend-tests"
+
+# The etc folder's files: name, mode, Wine's DOS attributes, content.
+etc_state() {
+  python3 - "$drive_c/windows/system32/drivers/etc" <<'PY'
+import hashlib, os, sys
+etc = sys.argv[1]
+for name in sorted(os.listdir(etc)):
+    path = os.path.join(etc, name)
+    try:
+        marks = os.getxattr(path, "user.DOSATTRIB").hex()
+    except OSError:
+        marks = "-"
+    with open(path, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()
+    print(name, oct(os.stat(path).st_mode), marks, digest)
+PY
+}
+etc_before=$(etc_state)
+
+# Wine itself needs HOME and PATH; nothing else of Linux's goes in.
+linux_free_wine=$work/wine
+cat >"$linux_free_wine" <<WRAPPER
+#!/bin/sh
+cd /
+exec env -i HOME="\$HOME" PATH=/usr/bin:/bin WINEPREFIX="$WINEPREFIX" \\
+  WINEARCH="${WINEARCH:-}" WINEDEBUG="${WINEDEBUG:--all}" \\
+  WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-}" \\
+  \${GTEST_TOTAL_SHARDS:+GTEST_TOTAL_SHARDS=\$GTEST_TOTAL_SHARDS} \\
+  \${GTEST_SHARD_INDEX:+GTEST_SHARD_INDEX=\$GTEST_SHARD_INDEX} \\
+  \${GTEST_FILTER:+GTEST_FILTER=\$GTEST_FILTER} \\
+  "$wine" "\$@" </dev/null
+WRAPPER
+chmod +x "$linux_free_wine"
+
+# The part's tests: gtest lists them all, in the order it deals them out
+# to the shards, one by one.
+"$linux_free_wine" 'C:\netmend-tests\e2e_tests.exe' --gtest_list_tests |
+  tr -d '\r' |
+  awk -v total="${GTEST_TOTAL_SHARDS:-1}" -v shard="${GTEST_SHARD_INDEX:-0}" '
+    /^[^ ]/ { suite = $1 }
+    /^  / { if (n++ % total == shard) print suite $1 }' |
+  sort >"$work/listed"
+status=0
+bash "$run_e2e" "$linux_free_wine" cmd /c 'C:\netmend-tests\run-tests.cmd' |
+  tee "$work/log" || status=$?
+
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+[ "$status" -eq 0 ] || fail "run-tests.cmd ended with status $status"
+if [ -d "$drive_c/netmend-tripwire" ]; then
+  fail "a real network tool was started:"
+  cat "$drive_c/netmend-tripwire"/*
+fi
+[ "$(etc_state)" = "$etc_before" ] ||
+  fail "the prefix's own etc folder changed: $(diff <(echo "$etc_before") <(etc_state))"
+[ -s "$drive_c/netmend-tests/report.xml" ] || fail "no report.xml"
+tr -d '\r' <"$work/log" | awk '/^\[ RUN      \] / { print $4 }' | sort -u \
+  >"$work/ran"
+[ -s "$work/listed" ] || fail "the part lists no test"
+if ! diff "$work/listed" "$work/ran" >"$work/lost"; then
+  fail "the tests listed and the tests run differ:"
+  cat "$work/lost"
+fi
+# Each test of the system's own folder, and each that needs Linux's
+# chattr, that the part holds is skipped with its reason.
+skips() {  # SUITE_PATTERN REASON
+  while read -r test; do
+    tr -d '\r' <"$work/log" | grep -q "^\[  SKIPPED \] $test " ||
+      fail "$test was not reported skipped"
+  done < <(grep -E "^($1)\." "$work/listed" || true)
+  if grep -qE "^($1)\." "$work/listed"; then
+    tr -d '\r' <"$work/log" | grep -qF "$2" ||
+      fail "no reason given for the skipped tests of $1"
+  fi
+}
+skips 'SystemWindowsFolder|NativeTools' "run-tests.cmd --disposable runs it"
+skips 'Unmovable' "which this Wine prefix does not reach"
+[ "$failures" -eq 0 ]
