@@ -70,26 +70,19 @@ inline void remove_any(const std::string& path) {
 }
 
 // Lays the three files out as given (kAbsent for none) in the tests' own
-// Windows folder, and puts back afterwards what the test changed there and
-// in the folder the commands act on: the hosts file's marks under Wine,
-// the system's own files for a test on the system's folder.
+// Windows folder, and clears them afterwards. Where the commands act on
+// another hosts file (under Wine), the marks they set on it are put back;
+// nothing else of that folder is, so that a test that wrote there shows.
 class HostsFiles : public testing::Test {
  protected:
   void SetUp() override {
-    for (const std::string& dir : {etc_dir(), folder_of(commands_hosts())})
-      for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak"})
-        saved_.push_back(saved(dir + "\\" + name));
+    if (commands_hosts() != hosts())
+      commands_hosts_marks_ = GetFileAttributesA(commands_hosts().c_str());
   }
   void TearDown() override {
     clear();
-    for (const Saved& file : saved_) {
-      remove_any(file.path);
-      if (file.content != kAbsent) {
-        write_file(file.path, file.content);
-        SetFileAttributesA(file.path.c_str(), file.attributes);
-      }
-    }
-    saved_.clear();
+    if (commands_hosts_marks_ != INVALID_FILE_ATTRIBUTES)
+      SetFileAttributesA(commands_hosts().c_str(), commands_hosts_marks_);
   }
 
   static void clear() {
@@ -101,16 +94,7 @@ class HostsFiles : public testing::Test {
       remove_any(dir + "\\r.log");
   }
 
-  struct Saved {
-    std::string path, content;
-    DWORD attributes;
-  };
-  static Saved saved(const std::string& path) {
-    return {path, read_file(path), GetFileAttributesA(path.c_str())};
-  }
-  static std::string folder_of(const std::string& path) {
-    return path.substr(0, path.find_last_of('\\'));
-  }
+
 
   // The names of the files in the etc folder.
   static std::set<std::string> etc_files() {
@@ -174,7 +158,7 @@ class HostsFiles : public testing::Test {
 
   const std::string log_ = make_temp_dir() + "\\tools.log";
   std::set<std::string> others_;
-  std::vector<Saved> saved_;
+  DWORD commands_hosts_marks_ = INVALID_FILE_ATTRIBUTES;
 };
 
 // A test of what netmend does with the system's own Windows folder: it
@@ -188,14 +172,31 @@ class OnTheSystemsWindowsFolder : public HostsFiles {
                       "run-tests.cmd --disposable runs it, on a computer "
                       "that may lose its hosts file";
     use_system_windows_dir(true);
+    for (const std::string& path : {hosts(), original(), last()})
+      saved_.push_back({path, read_file(path), GetFileAttributesA(path.c_str())});
     HostsFiles::SetUp();
   }
+  // The system's own files as they were.
   void TearDown() override {
     if (!on_a_disposable_computer())
       return;
     HostsFiles::TearDown();
+    for (const Saved& file : saved_) {
+      if (file.content == kAbsent)
+        continue;
+      write_file(file.path, file.content);
+      SetFileAttributesA(file.path.c_str(), file.attributes);
+    }
+    saved_.clear();
     use_system_windows_dir(false);
   }
+
+ private:
+  struct Saved {
+    std::string path, content;
+    DWORD attributes;
+  };
+  std::vector<Saved> saved_;
 };
 
 // Choice 2 from the banner to its restart question, with a hosts file

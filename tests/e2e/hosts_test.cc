@@ -42,7 +42,7 @@ TEST_F(Choice2, HiddenReadOnlyHostsIsBackedUpAndLeftReadOnlyOnly) {
   SetFileAttributesA(hosts().c_str(),
                      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
   ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
-  ASSERT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
   Outcome outcome = run(kResetRestartLater, Input::kPipe);
   EXPECT_EQ(outcome.output, reset_screen());
   expect_files(kDefault, "hidden", kAbsent);

@@ -11,7 +11,7 @@
 # of the system's own Windows folder must be reported skipped with their
 # reason. A test that Wine spoiled is run once more, as run_e2e.sh says.
 # Usage: package_test.sh WINE PACKAGE.zip TRIPWIRE.exe RUN_E2E.sh
-set -eu
+set -euo pipefail
 wine=$1 package=$2 tripwire=$3 run_e2e=$4
 : "${WINEPREFIX:?}"
 drive_c=$WINEPREFIX/drive_c
