@@ -31,10 +31,12 @@ for dir in system32 syswow64; do
     cp "$tripwire" "$drive_c/windows/$dir/$tool.exe"
   done
 done
-for tool in "${tools[@]}"; do
-  "$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v "$tool.exe" \
-    /d native /f </dev/null >/dev/null 2>&1
-done
+{
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]\r\n'
+  for tool in "${tools[@]}"; do printf '"%s.exe"="native"\r\n' "$tool"; done
+} >"$drive_c/netmend-tripwires.reg"
+"$wine" regedit /s 'C:\netmend-tripwires.reg' </dev/null >/dev/null 2>&1
+rm -f "$drive_c/netmend-tripwires.reg"
 rm -rf "$drive_c/netmend-tripwire" "$drive_c/netmend-tests"
 unzip -q "$package" -d "$drive_c/netmend-tests"
 
