@@ -131,8 +131,9 @@ def main():
          lambda m: tuple(a + b for a, b in zip(
              run("run", noop, b"", trivial, m),
              run("lines", noop, b"", lines5) if not m else (0, 0)))),
-        # A hosts file that another program keeps open: the move to its
-        # backup is tried again for about two seconds, then left.
+        # A hosts file that another program keeps open: the look into it
+        # and then the move to its backup are each tried again for about
+        # two seconds, then it is left.
         ("held hosts, choice 2", None,
          lambda m: run("run", CMD, b"2\r\n2\r\n", netmend, m,
                        hold="C:\\windows\\system32\\drivers\\etc\\hosts"),
@@ -141,6 +142,8 @@ def main():
     try:
         rows = []
         for name, aim, ours, baseline in pairs:
+            # A row takes from seconds to a minute: say which one runs.
+            print(f"measuring {name} ...", file=sys.stderr, flush=True)
             t = measure(ours, baseline, repeats, memory=False)
             m = measure(ours, baseline, repeats, memory=True)
             rows.append((name, aim, t, m))

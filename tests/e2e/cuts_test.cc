@@ -3,6 +3,8 @@
 // it, and nothing beside them; the next run carries on from there. Files
 // that are not the program's, even with names like its own, stay as they
 // are.
+#include <algorithm>
+
 #include "hosts_fixture.h"
 
 namespace {
@@ -189,17 +191,18 @@ TEST_F(Cuts, AResetEndedEarlyThenRunAgainLosesNothing) {
 // still down after the restart: it finds the default line the first run
 // wrote and moves nothing, so the user's own file is still in
 // Lasthosts.bak for choice 3. The same when the first run is ended right
-// after it wrote the default file, before its attrib +R (the seventh
-// command: the menu's cls, then cls, ipconfig, netsh, ipconfig and
-// attrib -H -R).
+// after it wrote the default file, before it starts its attrib +R: the
+// command after the menu's cls and those of choice 2's start.
 TEST_F(Cuts, AResetRunTwiceKeepsTheUsersFile) {
+  const int attrib_on =
+      2 + int(std::count(kChoice2Start.begin(), kChoice2Start.end(), '{'));
   const struct {
     const char* name;
     Cut cut;
   } firsts[] = {
       {"the first run to its end", {}},
       {"the first run ended after writing the default file",
-       {7, false, nullptr, "CreateProcessA"}},
+       {attrib_on, false, nullptr, "CreateProcessA"}},
   };
   for (const auto& first : firsts) {
     SCOPED_TRACE(first.name);

@@ -173,7 +173,8 @@ class OnTheSystemsWindowsFolder : public HostsFiles {
                       "that may lose its hosts file";
     use_system_windows_dir(true);
     for (const std::string& path : {hosts(), original(), last()})
-      saved_.push_back({path, read_file(path), GetFileAttributesA(path.c_str())});
+      saved_.push_back(
+          {path, read_file(path), GetFileAttributesA(path.c_str())});
     HostsFiles::SetUp();
   }
   // The system's own files as they were.

@@ -73,8 +73,9 @@ TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output,
               reset_screen() + (c.restarts ? marker(kShutdown) : ""));
-    EXPECT_EQ(tools_ran(),
-              reset_tools() + (c.restarts ? console_text(kShutdown + "\n") : ""));
+    EXPECT_EQ(tools_ran(), reset_tools() + (c.restarts
+                                                ? console_text(kShutdown + "\n")
+                                                : ""));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "temp_files.h"
+#include "test_environment.h"
 
 namespace {
 
@@ -45,8 +46,11 @@ std::string interpreter_says(const std::string& line) {
   return read_file(dir + "\\said");
 }
 
-// A name no file has, in a folder of the tests' own.
-std::string missing_path() { return make_temp_dir() + "\\missing"; }
+// A name no file has, in a folder of the tests' own, without blanks: it
+// goes to attrib unquoted, as netmend's hosts file does.
+std::string missing_path() {
+  return short_path(make_temp_dir()) + "\\missing";
+}
 
 }  // namespace
 

@@ -48,9 +48,9 @@ bool run_unix_shell(const std::string& command) {
   return false;
 }
 
-// Denies everyone |rights| on |path|, or stops denying them. A denying
-// entry goes before those that allow, so that it holds.
-bool deny(const std::string& path, DWORD rights, bool deny) {
+// Denies everyone |rights| on |path|, or, with |on| false, stops denying
+// them. A denying entry goes before those that allow, so that it holds.
+bool deny(const std::string& path, DWORD rights, bool on) {
   PACL old_list = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
@@ -59,7 +59,7 @@ bool deny(const std::string& path, DWORD rights, bool deny) {
     return false;
   EXPLICIT_ACCESSA entry = {};
   entry.grfAccessPermissions = rights;
-  entry.grfAccessMode = deny ? DENY_ACCESS : REVOKE_ACCESS;
+  entry.grfAccessMode = on ? DENY_ACCESS : REVOKE_ACCESS;
   entry.grfInheritance = NO_INHERITANCE;
   entry.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
   entry.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
