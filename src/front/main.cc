@@ -4,7 +4,7 @@
 #include <new>
 
 #include "front/menu.h"
-#include "system/process.h"
+#include "person/process.h"
 
 namespace {
 

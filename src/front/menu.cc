@@ -3,11 +3,11 @@
 #include <string>
 
 #include "repair/procedures.h"
-#include "system/command_runner.h"
-#include "system/console.h"
-#include "system/instance.h"
-#include "system/process.h"
-#include "system/prompt.h"
+#include "commands/command_runner.h"
+#include "person/console.h"
+#include "hosts/instance.h"
+#include "person/process.h"
+#include "person/prompt.h"
 
 namespace {
 

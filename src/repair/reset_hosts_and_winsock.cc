@@ -1,8 +1,8 @@
 #include "repair/procedures.h"
-#include "system/command_runner.h"
-#include "system/console.h"
-#include "system/hosts_store.h"
-#include "system/prompt.h"
+#include "commands/command_runner.h"
+#include "person/console.h"
+#include "hosts/hosts_store.h"
+#include "person/prompt.h"
 
 void reset_hosts_and_winsock() {
   const HostsPaths paths = hosts_paths();

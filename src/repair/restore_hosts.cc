@@ -1,9 +1,9 @@
 #include "repair/procedures.h"
-#include "system/command_runner.h"
-#include "system/console.h"
+#include "commands/command_runner.h"
+#include "person/console.h"
 #include "system/files.h"
-#include "system/hosts_store.h"
-#include "system/prompt.h"
+#include "hosts/hosts_store.h"
+#include "person/prompt.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "repair/procedures.h"
-#include "system/command_runner.h"
-#include "system/console.h"
+#include "commands/command_runner.h"
+#include "person/console.h"
 
 void troubleshoot_connection() {
   run_command("cls");

@@ -1,3 +1,8 @@
+// Room system/: what the system says of itself, its environment and its
+// file names, and the file calls the hosts store is built on; the rules of
+// path text. It builds on nothing of the program's and decides nothing
+// for a procedure.
+//
 // The process environment, and what the system itself says of where it
 // lies.
 #ifndef NETMEND_SYSTEM_ENVIRONMENT_H_

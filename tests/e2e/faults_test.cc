@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "system/hosts_store.h"
+#include "hosts/hosts_store.h"
 #include "wine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "system/process.h"
+#include "person/process.h"
 #include "texts.h"
 
 namespace {

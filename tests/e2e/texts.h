@@ -11,8 +11,8 @@
 
 #include "harness.h"
 #include "screens.h"
-#include "system/console.h"
-#include "system/hosts_store.h"
+#include "person/console.h"
+#include "hosts/hosts_store.h"
 #include "system_words.h"
 
 // What the commands of a screen write, in the order they run: each row a

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "fake_console.h"
-#include "fake_input.h"
-#include "system/prompt.h"
-#include "system/input_text.h"
-#include "system/process.h"
+#include "fake_input_source.h"
+#include "fake_process.h"
+#include "person/prompt.h"
+#include "person/input_text.h"
+#include "person/process.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool over = false;
   input_begin(whole, true, &over);
   fake_console_reset();
-  fake_input_reset(input);
+  fake_input_source_reset(input);
   if (fake_unread_input() != whole)
     std::abort();
   static const struct {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    {3, Retry::kSayNotValid}};
   for (const auto& q : questions) {
     fake_console_reset();
-    fake_input_reset(input);
+    fake_input_source_reset(input);
     try {
       const int answer = read_choice(q.high, q.retry);
       if (answer < 1 || answer > q.high)

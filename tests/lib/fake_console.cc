@@ -1,7 +1,6 @@
 #include "fake_console.h"
 
-#include "system/console.h"
-#include "system/process.h"
+#include "person/console.h"
 
 namespace {
 
@@ -34,8 +33,3 @@ void console_flush() {
 }
 
 bool console_is_own_window() { return console_.own_window; }
-
-void end_program(int status) {
-  console_flush();
-  throw ProgramEnded{status};
-}

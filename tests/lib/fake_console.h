@@ -1,15 +1,9 @@
-// The console behind console.h, and the program's end behind process.h,
-// for tests of the code above them: output is collected, held until a
-// flush as output to a file is, and the end is thrown so that a test can
-// see it.
+// The console behind console.h, for tests of the code above it: output is
+// collected and held until a flush, as output to a file is.
 #ifndef NETMEND_TESTS_FAKE_CONSOLE_H_
 #define NETMEND_TESTS_FAKE_CONSOLE_H_
 
 #include <string>
-
-struct ProgramEnded {
-  int status;
-};
 
 // What was written, and whether the program has its window to itself.
 struct FakeConsole {

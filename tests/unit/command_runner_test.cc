@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_run.h"
-#include "system/command_runner.h"
+#include "commands/command_runner.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ TEST(CommandRunner, RunsTheLineWithSlashDAfterTheHeldOutput) {
   EXPECT_EQ(try_command("ipconfig /all"), 0);
   console_write(" after");
   EXPECT_EQ(fake_output(), "before {ipconfig /all} after");
-  EXPECT_EQ(fake_commands().lines,
+  EXPECT_EQ(fake_command_start().lines,
             std::vector<std::string>{"ipconfig /all"});
 }
 
@@ -31,12 +31,12 @@ TEST(CommandRunner, RunsNothingWithoutAnInterpreterOrAFolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fake_start("");
-    fake_commands().interpreter_found = c.found;
-    fake_commands().starts = c.starts;
+    fake_command_start().interpreter_found = c.found;
+    fake_command_start().starts = c.starts;
     fake_environment().windows_folder = c.windows_folder;
     EXPECT_EQ(try_command("cls"), std::nullopt);
     EXPECT_EQ(run_command("cls"), kCommandNotRun);
-    EXPECT_TRUE(fake_commands().lines.empty());
+    EXPECT_TRUE(fake_command_start().lines.empty());
   }
 }
 

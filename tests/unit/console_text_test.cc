@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "system/console.h"
+#include "person/console.h"
 
 TEST(ConsoleText, EveryLineEndBecomesCarriageReturnLineFeed) {
   EXPECT_EQ(console_text(""), "");

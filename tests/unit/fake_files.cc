@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "system/files.h"
-#include "system/hosts_store.h"
+#include "hosts/hosts_store.h"
 
 namespace {
 

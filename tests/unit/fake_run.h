@@ -5,32 +5,33 @@
 #include <functional>
 #include <string>
 
-#include "fake_commands.h"
+#include "fake_command_start.h"
 #include "fake_console.h"
 #include "fake_environment.h"
 #include "fake_files.h"
-#include "fake_input.h"
-#include "fake_lock.h"
-#include "system/console.h"
-#include "system/process.h"
+#include "fake_input_source.h"
+#include "fake_process.h"
+#include "fake_instance.h"
+#include "person/console.h"
+#include "person/process.h"
 
 // Every fake afresh: |input| as all of standard input, from a file,
 // |files| in the etc folder, an interpreter that runs.
 inline void fake_start(const std::string& input, const FakeFolder& files = {}) {
   fake_console_reset();
-  fake_input_reset(input);
+  fake_input_source_reset(input);
   fake_etc_reset();
   fake_etc().files = files;
-  fake_commands_reset();
+  fake_command_start_reset();
   fake_environment_reset();
-  fake_lock_reset();
+  fake_instance_reset();
 }
 
 // The program in a console window of its own: its input is typed there,
 // and a typed line's rest is dropped as a console's is.
 inline void fake_set_own_window(bool own) {
   fake_console().own_window = own;
-  fake_input().console = own;
+  fake_input_source().console = own;
 }
 
 // Runs |steps| to the program's end: the status it ended with, kExitDone

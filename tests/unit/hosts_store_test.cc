@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "system/files.h"
-#include "system/hosts_store.h"
+#include "hosts/hosts_store.h"
 
 #include "fake_run.h"
 #include "repair/procedures.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fake_console.h"
-#include "fake_input.h"
-#include "system/console.h"
-#include "system/input.h"
+#include "fake_input_source.h"
+#include "person/console.h"
+#include "person/input.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(Input, TheReaderHandsOutWhatTheRulesLeave) {
   for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.name);
     fake_console_reset();
-    fake_input_reset(c.bytes, c.console);
+    fake_input_source_reset(c.bytes, c.console);
     console_write("a question: ");
     if (c.answer_then_drop) {
       ASSERT_EQ(input_peek(), '1');
@@ -71,11 +71,11 @@ TEST(Input, TheReaderHandsOutWhatTheRulesLeave) {
     // Asked again once it has ended, it says nothing more.
     EXPECT_EQ(input_peek(), kInputEnd);
     EXPECT_EQ(fake_errors(), c.errors);
-    EXPECT_EQ(fake_input().reads_with_output_held, 0)
+    EXPECT_EQ(fake_input_source().reads_with_output_held, 0)
         << "a read came before the question was out";
     // A file is read a byte at a time, so that a command started after an
     // answer reads on right after it; the console a line at a time.
-    for (size_t asked : fake_input().reads)
+    for (size_t asked : fake_input_source().reads)
       EXPECT_EQ(asked, c.console ? 512u : 1u);
   }
 }

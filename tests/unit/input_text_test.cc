@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "system/input_text.h"
+#include "person/input_text.h"
 
 namespace {
 

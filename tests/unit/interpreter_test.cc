@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "system/interpreter.h"
+#include "commands/interpreter.h"
 #include "system/paths.h"
 
 namespace {

@@ -59,7 +59,7 @@ TEST(Menu, EachChoiceRunsItsProcedure) {
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
     fake_start(c.input);
-    fake_lock().held_by_another_copy = c.other_copy_holds;
+    fake_instance().held_by_another_copy = c.other_copy_holds;
     fake_set_own_window(c.own_window);
     EXPECT_EQ(run_program(), c.status);
     EXPECT_EQ(fake_output(), kBannerScreen + kMainMenuScreen + c.screen);
@@ -100,8 +100,8 @@ TEST(Menu, NoInterpreterEndsEveryChoiceButQuitWithAWord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fake_start(c.input, {{kHosts, {"mine"}}, {kLast, {"second"}}});
-    fake_commands().interpreter_found = c.found;
-    fake_commands().starts = c.starts;
+    fake_command_start().interpreter_found = c.found;
+    fake_command_start().starts = c.starts;
     fake_set_own_window(c.own_window);
     EXPECT_EQ(run_program(), c.status);
     EXPECT_EQ(fake_output(), kBannerScreen + kMainMenuScreen + c.screen);

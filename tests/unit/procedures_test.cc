@@ -4,7 +4,7 @@
 
 #include "fake_run.h"
 #include "repair/procedures.h"
-#include "system/hosts_store.h"
+#include "hosts/hosts_store.h"
 #include "screens.h"
 
 namespace {

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "fake_console.h"
-#include "fake_input.h"
-#include "system/prompt.h"
-#include "system/process.h"
+#include "fake_input_source.h"
+#include "fake_process.h"
+#include "person/prompt.h"
+#include "person/process.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class Prompt : public testing::TestWithParam<Case> {};
 TEST_P(Prompt, ReadsAsTheMenusExpect) {
   const Case& c = GetParam();
   fake_console_reset();
-  fake_input_reset(c.input);
+  fake_input_source_reset(c.input);
   int answer = kEnded;
   int status = -1;
   try {

@@ -1,0 +1,28 @@
+// The system's calls that find the command interpreter and start it, for
+// the command runner (command_runner.cc), which decides over them.
+#ifndef NETMEND_COMMANDS_COMMAND_START_H_
+#define NETMEND_COMMANDS_COMMAND_START_H_
+
+#include <optional>
+#include <string>
+
+struct Interpreter {
+  std::string path;        // full path; empty when there is none
+  std::string short_path;  // what a command line begins with
+};
+
+// The interpreter that interpreter_path() picks from COMSPEC and PATH,
+// found once, at the first call, as a native program sees the file
+// system: on 64-bit Windows the native 64-bit one, so that every tool it
+// starts is native too (64-bit Windows has no 32-bit nbtstat).
+const Interpreter& find_interpreter();
+
+// Starts |interpreter| with |command_line| in the folder |directory|, in
+// this console, with this program's standard handles and environment,
+// and waits for it to end. Its exit status, or nothing when it could not
+// be started.
+std::optional<int> start_interpreter(const Interpreter& interpreter,
+                                     const std::string& command_line,
+                                     const std::string& directory);
+
+#endif  // NETMEND_COMMANDS_COMMAND_START_H_
