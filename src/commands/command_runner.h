@@ -21,6 +21,11 @@
 // folder to start it in, or it could not be started.
 std::optional<int> try_command(const std::string& line);
 
+// Why the last try_command() ran nothing, in a few words for a sentence:
+// that no interpreter was found, or the system's error number and its own
+// words for it.
+std::string why_no_command_ran();
+
 // What run_command() returns when no interpreter ran.
 constexpr int kCommandNotRun = -1;
 

@@ -87,7 +87,8 @@ const Interpreter& find_interpreter() {
 
 std::optional<int> start_interpreter(const Interpreter& interpreter,
                                      const std::string& command_line,
-                                     const std::string& directory) {
+                                     const std::string& directory,
+                                     unsigned long* start_error) {
   std::string line = command_line;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
@@ -102,8 +103,10 @@ std::optional<int> start_interpreter(const Interpreter& interpreter,
         return CreateProcessA(interpreter.path.c_str(), &line[0], nullptr,
                               nullptr, TRUE, 0, nullptr, directory.c_str(),
                               &startup, &process);
-      }))
+      })) {
+    *start_error = GetLastError();
     return std::nullopt;
+  }
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = DWORD(-1);

@@ -20,9 +20,10 @@ const Interpreter& find_interpreter();
 // Starts |interpreter| with |command_line| in the folder |directory|, in
 // this console, with this program's standard handles and environment,
 // and waits for it to end. Its exit status, or nothing when it could not
-// be started.
+// be started; then |start_error| holds the system's error number.
 std::optional<int> start_interpreter(const Interpreter& interpreter,
                                      const std::string& command_line,
-                                     const std::string& directory);
+                                     const std::string& directory,
+                                     unsigned long* start_error);
 
 #endif  // NETMEND_COMMANDS_COMMAND_START_H_

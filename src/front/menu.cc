@@ -53,9 +53,10 @@ void take_turn_with_other_copies(int choice) {
 void clear_screen_for(int choice) {
   if (try_command("cls") || !entry(choice).procedure)
     return;
-  console_write_error(
-      "netmend: no command interpreter could be started, so nothing was "
-      "done; COMSPEC must be the full path of cmd.exe, or be unset.\n");
+  console_write_error("netmend: no command interpreter could be started (" +
+                      why_no_command_ran() +
+                      "), so nothing was done; COMSPEC must be the full "
+                      "path of cmd.exe, or be unset.\n");
   if (console_is_own_window()) {
     console_write("Press Enter to close this window.");
     wait_for_enter();

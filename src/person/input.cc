@@ -13,6 +13,7 @@ struct InputState {
   size_t next = 0;
   bool ended = false;
   bool begun = false;  // the start of the input has been looked at
+  bool refused = false;  // it is UTF-16, and standard error said so
 };
 
 InputState& state() {
@@ -41,7 +42,8 @@ void read_start(InputState& s) {
       s.bytes += c;
     start = input_begin(s.bytes, ended, &s.ended);
   }
-  if (start == InputStart::kUtf16)
+  s.refused = start == InputStart::kUtf16;
+  if (s.refused)
     console_write_error(
         "netmend: the answers must be plain text (ANSI or UTF-8); "
         "this input is UTF-16.\n");
@@ -101,3 +103,5 @@ void input_drop_typed_line() {
 }
 
 void input_start_over() { state() = InputState(); }
+
+bool input_was_refused() { return state().refused; }

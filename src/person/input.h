@@ -13,6 +13,10 @@ constexpr int kInputEnd = -1;
 // written out before the program waits for input.
 int input_peek();
 
+// True when input_peek() gives kInputEnd because the input was refused
+// (UTF-16, which no answer is read from): standard error has said so.
+bool input_was_refused();
+
 // Consumes the byte that input_peek() returned.
 void input_skip();
 

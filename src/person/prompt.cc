@@ -86,9 +86,14 @@ int read_choice(int high, Retry retry) {
   const bool say_not_valid = retry == Retry::kSayNotValid;
   int answer = 0;
   while (answer < 1 || answer > high) {
-    // No answer can come any more: nothing further is done.
-    if (scan_number(&answer) == Scan::kEnded)
+    // No answer can come any more: nothing further is done, and standard
+    // error says why the program stopped at a question.
+    if (scan_number(&answer) == Scan::kEnded) {
+      if (!input_was_refused())
+        console_write_error(
+            "netmend: the input ended before an answer was given.\n");
       end_program(kExitEndOfInput);
+    }
     if (say_not_valid && (answer < 1 || answer > high))
       console_write(std::to_string(answer) + " is not valid please try again.");
   }

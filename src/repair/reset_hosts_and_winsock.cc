@@ -5,7 +5,6 @@
 #include "person/prompt.h"
 
 void reset_hosts_and_winsock() {
-  const HostsPaths paths = hosts_paths();
   run_command("cls");
   console_write("\n\t(+) Releasing IP...");
   run_command("ipconfig /release");
@@ -17,7 +16,7 @@ void reset_hosts_and_winsock() {
   console_write("\n\t(+) Resetting Hosts file...\n");
   run_command(std::string("attrib -H -R ") + kHostsForCommands);
   console_write("Hosts' file protection disabled.\n");
-  const HostsReset reset = reset_hosts_file(paths);
+  const HostsReset reset = reset_hosts_file();
   if (reset == HostsReset::kCreated || reset == HostsReset::kNotCreated)
     console_write("\nNo hosts file? Wow. Creating hosts file.");
   run_command(std::string("attrib +R ") + kHostsForCommands);
@@ -45,7 +44,8 @@ void reset_hosts_and_winsock() {
           "The hosts file could not be backed up, so it was\n"
           "left as it was.\n\n");
       break;
-    case HostsReset::kNotWritten:
+    case HostsReset::kEmptyNotFilled:
+    case HostsReset::kBackedUpNotWritten:
     case HostsReset::kNotCreated:
       console_write("The hosts file could not be set to default.\n\n");
       break;

@@ -1,7 +1,6 @@
 #include "repair/procedures.h"
 #include "commands/command_runner.h"
 #include "person/console.h"
-#include "system/files.h"
 #include "hosts/hosts_store.h"
 #include "person/prompt.h"
 
@@ -10,22 +9,26 @@ namespace {
 // Puts |backup| in place of the hosts file, its protection lifted for the
 // move and set again after it. Writes |restored| once the backup is in
 // place, |failed| when it is not; |missing| when there is no such backup.
-void restore(const HostsPaths& paths, const std::string& backup,
-             const char* restored, const char* failed, const char* missing) {
-  if (!file_exists(backup)) {
+// Then, when the hosts file that was in place is kept under another name,
+// which one.
+void restore(HostsBackup backup, const char* restored, const char* failed,
+             const char* missing) {
+  if (!backup_exists(backup)) {
     console_write(missing);
     return;
   }
   run_command(std::string("attrib -H -R ") + kHostsForCommands);
-  const bool moved = restore_from_backup(paths, backup);
+  const HostsRestore restore = restore_backup(backup);
   run_command(std::string("attrib +R ") + kHostsForCommands);
-  console_write(moved ? restored : failed);
+  console_write(restore.restored ? restored : failed);
+  if (!restore.kept_as.empty())
+    console_write("\nThe hosts file that was in place is now " +
+                  restore.kept_as + ".");
 }
 
 }  // namespace
 
 void restore_hosts() {
-  const HostsPaths paths = hosts_paths();
   console_write(
       "The original Hosts file is the back up from\n"
       "the first time the hosts file and Winsock\n"
@@ -48,12 +51,12 @@ void restore_hosts() {
   const int answer = ask(3, Retry::kSayNotValid);
   switch (answer) {
     case 1:
-      restore(paths, paths.original_backup, "Original hosts file restored.",
+      restore(HostsBackup::kOriginal, "Original hosts file restored.",
               "Original hosts file could not be restored.",
               "No original hosts file found.");
       break;
     case 2:
-      restore(paths, paths.last_backup, "Last hosts file restored.",
+      restore(HostsBackup::kLast, "Last hosts file restored.",
               "Last hosts file could not be restored.",
               "No last hosts file found.");
       break;

@@ -20,4 +20,9 @@ std::string environment_value(const char* name);
 // Only administrators can write it.
 std::string system_windows_directory();
 
+// The system's own sentence for its error number |error| (FormatMessage's,
+// in the language of this Windows and the console's code page), as the
+// system writes it, line end and all; empty when it has none.
+std::string system_error_text(unsigned long error);
+
 #endif  // NETMEND_SYSTEM_ENVIRONMENT_H_

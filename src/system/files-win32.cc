@@ -51,42 +51,42 @@ bool create_new_file(const std::string& path, std::string_view text) {
 
 namespace {
 
-// Whether the open |file|, |size| bytes long, holds |text| and nothing
-// more. A file that cannot be read is not known to.
-bool holds(HANDLE file, uint64_t size, std::string_view text) {
+// What the open |file| holds, asked of its size and, when it is as long
+// as |text|, of its bytes: a file of that size may hold anything else.
+FileLook look_into(HANDLE file, std::string_view text) {
+  DWORD high = 0;
+  const DWORD low = GetFileSize(file, &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+    return {Content::kUnseen, GetLastError()};
+  const uint64_t size = (uint64_t(high) << 32) | low;
+  if (size == 0)
+    return {Content::kEmpty};
   if (size != text.size())
-    return false;
-  std::string content(text.size() + 1, '\0');
+    return {Content::kOther};
+  std::string bytes(text.size() + 1, '\0');
   DWORD read = 0;
-  return ReadFile(file, &content[0], DWORD(content.size()), &read,
-                  nullptr) &&
-         std::string_view(content.data(), read) == text;
+  if (!ReadFile(file, &bytes[0], DWORD(bytes.size()), &read, nullptr))
+    return {Content::kUnseen, GetLastError()};
+  return {std::string_view(bytes.data(), read) == text ? Content::kText
+                                                       : Content::kOther};
 }
 
 }  // namespace
 
-EmptyFileLook write_into_empty_file(const std::string& path,
-                                    std::string_view text) {
+FileLook look_into_file(const std::string& path, std::string_view text,
+                        bool fill_if_empty) {
   // Read sharing only: nobody else writes it between the look and the
   // write.
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_WRITE_THROUGH, nullptr);
+  const DWORD access = GENERIC_READ | (fill_if_empty ? GENERIC_WRITE : 0);
+  HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_WRITE_THROUGH, nullptr);
   if (file == INVALID_HANDLE_VALUE)
-    return {EmptyFileWrite::kNotOpened, GetLastError()};
-  EmptyFileLook look = {EmptyFileWrite::kNotEmpty, 0};
-  DWORD high = 0;
-  const DWORD low = GetFileSize(file, &high);
-  const uint64_t size = (uint64_t(high) << 32) | low;
-  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
-    look = {EmptyFileWrite::kNotOpened, GetLastError()};
-  else if (size == 0)
-    look.result = write_all(file, text) ? EmptyFileWrite::kWritten
-                                        : EmptyFileWrite::kFailed;
-  else if (holds(file, size, text))
-    look.result = EmptyFileWrite::kHoldsText;
-  if (!CloseHandle(file) && look.result == EmptyFileWrite::kWritten)
-    look.result = EmptyFileWrite::kFailed;
+    return {Content::kUnseen, GetLastError()};
+  FileLook look = look_into(file, text);
+  if (look.content == Content::kEmpty && fill_if_empty)
+    look.filled = write_all(file, text);
+  if (!CloseHandle(file))
+    look.filled = false;
   return look;
 }
 

@@ -1,5 +1,5 @@
-// The file system calls the hosts store is built on, and the one question
-// about a name that the procedures ask. The calls are the system's
+// The file system calls the hosts store and the interpreter's lookup are
+// built on. The calls are the system's
 // (files-win32.cc); the decisions over them are portable (hosts_store.cc).
 #ifndef NETMEND_SYSTEM_FILES_H_
 #define NETMEND_SYSTEM_FILES_H_
@@ -39,25 +39,26 @@ unsigned long move_file_once(const std::string& from, const std::string& to,
 // onto the disk and closes it. True when all of |text| was written.
 bool create_new_file(const std::string& path, std::string_view text);
 
-// What write_into_empty_file() found and did.
-enum class EmptyFileWrite {
-  kWritten,    // it was empty and holds |text| now
-  kHoldsText,  // it held |text| and nothing more: left as it was
-  kNotEmpty,   // it holds something else, or could not be read: left as it was
-  kNotOpened,  // it could not be opened: nothing is known
-  kFailed,     // it was empty, and |text| could not be written whole
+// What one open of an existing file showed of its content.
+enum class Content {
+  kEmpty,   // nothing
+  kText,    // the text asked about, and nothing more
+  kOther,   // anything else
+  kUnseen,  // it could not be opened or read: nothing is known
 };
-struct EmptyFileLook {
-  EmptyFileWrite result;
-  unsigned long open_error;  // the system's error number when kNotOpened
+struct FileLook {
+  Content content = Content::kUnseen;
+  unsigned long error = 0;  // the system's error number when kUnseen
+  bool filled = false;      // an empty file took the text whole
 };
 
-// Opens the existing file |path| for reading and writing, with no other
-// program writing it meanwhile, asks the open file its size and, when it
-// is as long as |text|, its content; writes |text| into it only when it is
-// empty. One open: what it finds is what the file held.
-EmptyFileLook write_into_empty_file(const std::string& path,
-                                    std::string_view text);
+// Opens the existing file |path| for reading, and for writing too when
+// |fill_if_empty|, with no other program writing it meanwhile; asks the
+// open file its size and, when it is as long as |text|, its bytes. With
+// |fill_if_empty| an empty file gets |text|. One open: what it finds is
+// what the file held.
+FileLook look_into_file(const std::string& path, std::string_view text,
+                        bool fill_if_empty);
 
 // Waits |ms| milliseconds.
 void sleep_ms(unsigned ms);

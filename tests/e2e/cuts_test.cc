@@ -178,12 +178,13 @@ TEST_F(Cuts, AResetEndedEarlyThenRunAgainLosesNothing) {
     EXPECT_EQ(again.status, 0u);
     EXPECT_EQ(again.output, reset_screen());
     expect_only({kDefault, "first", "mine"});
-    EXPECT_EQ(run(kRestoreLast).output,
-              restore_screen("Last hosts file restored."));
+    EXPECT_EQ(run(kRestoreLast).output, restore_screen(kLastRestored));
     expect_only({"mine", "first", kAbsent});
+    // The user's file, restored, is kept where the next restore finds it.
     EXPECT_EQ(run(kRestoreOriginal).output,
-              restore_screen("Original hosts file restored."));
-    expect_only({"first", kAbsent, kAbsent});
+              restore_screen(kOriginalRestored +
+                             console_text(kept_as_word("Lasthosts.bak"))));
+    expect_only({"first", kAbsent, "mine"});
   }
 }
 

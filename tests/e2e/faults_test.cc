@@ -310,6 +310,10 @@ void Faults::check_restores(const std::vector<FaultCase>& cases) {
 // or not: either way each content is where it was or where the rules send
 // it, and the text says which.
 TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
+  const std::string kept_original =
+      kOriginalRestored + console_text(kept_as_word("Replacedhosts.bak"));
+  const std::string kept_last =
+      kLastRestored + console_text(kept_as_word("Lasthosts.bak"));
   struct Result {
     Files files;
     std::string said;
@@ -337,26 +341,24 @@ TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
        Fault::kReadSharingWriteDelete, last, kResetRestartLater,
        {{"current", "first", "second"}, kNotBackedUp},
        {{kDefault, "first", "current"}, kSetToDefault}},
+      // The user's hosts file goes out of the way first, and comes back
+      // when the backup cannot follow.
       {"restore 1, write sharing", Fault::kReadSharingWrite, original,
        kRestoreOriginal,
-       {{"current", "first", "second"},
-        "Original hosts file could not be restored."},
-       {{"first", kAbsent, "second"}, "Original hosts file restored."}},
+       {{"current", "first", "second"}, kOriginalNotRestored},
+       {{"first", kAbsent, "second", "current"}, kept_original}},
       {"restore 1, write and delete sharing", Fault::kReadSharingWriteDelete,
        original, kRestoreOriginal,
-       {{"current", "first", "second"},
-        "Original hosts file could not be restored."},
-       {{"first", kAbsent, "second"}, "Original hosts file restored."}},
+       {{"current", "first", "second"}, kOriginalNotRestored},
+       {{"first", kAbsent, "second", "current"}, kept_original}},
       {"restore 2, write sharing", Fault::kReadSharingWrite, last,
        kRestoreLast,
-       {{"current", "first", "second"},
-        "Last hosts file could not be restored."},
-       {{"second", "first", kAbsent}, "Last hosts file restored."}},
+       {{"current", "first", "second"}, kLastNotRestored},
+       {{"second", "first", "current"}, kept_last}},
       {"restore 2, write and delete sharing", Fault::kReadSharingWriteDelete,
        last, kRestoreLast,
-       {{"current", "first", "second"},
-        "Last hosts file could not be restored."},
-       {{"second", "first", kAbsent}, "Last hosts file restored."}},
+       {{"current", "first", "second"}, kLastNotRestored},
+       {{"second", "first", "current"}, kept_last}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -380,59 +382,69 @@ TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
 // for about two seconds. A holder that lets go 0.3 s after the first try
 // is waited out, and the move goes through with its usual text; one that
 // holds on for the whole run is not, and nothing is lost; a move that can
-// never succeed (a read-only or folder target) is not even tried.
+// never succeed (a read-only or folder target) is not even tried. A
+// holder of the hosts file is waited out once: by the look into it, and
+// not again by its move.
 using HeldFiles = Faults;
 
 TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
-  const std::string restored_original =
-      restore_screen("Original hosts file restored.");
-  const std::string restored_last =
-      restore_screen("Last hosts file restored.");
+  // The user's hosts file in place is kept by a restore: under
+  // Replacedhosts.bak while both backups are there, else in Lasthosts.bak.
+  const std::string restored_original = restore_screen(
+      kOriginalRestored + console_text(kept_as_word("Replacedhosts.bak")));
+  const std::string restored_last = restore_screen(
+      kLastRestored + console_text(kept_as_word("Lasthosts.bak")));
   constexpr int kNever = -1;
+  constexpr int kSeveral = -1;  // calls: more than one
   const struct {
     const char* name;
     Fault fault;
     std::string (*where)();
     std::string input;
-    int let_go_ms;  // after the first try of the first move, or kNever
+    int let_go_ms;  // after the first watched call, or kNever
     Files after;
     std::string output;
-    bool tried_again;  // else no move was tried at all
+    int calls;  // of the watched call: 0, 1 or kSeveral (tried again)
+    // The call watched: a move, or the look into the hosts file, which
+    // waits out a holder of it for the moves of that file after it.
+    const char* at = "MoveFileExA";
   } cases[] = {
       {"reset, hosts held briefly", Fault::kHeldOpen, hosts, kResetRestartLater,
-       300, {kDefault, "first", "current"}, reset_screen(), true},
+       300, {kDefault, "first", "current"}, reset_screen(), kSeveral,
+       "CreateFileA"},
       {"reset, Lasthosts.bak held briefly", Fault::kHeldOpen, last,
        kResetRestartLater, 300, {kDefault, "first", "current"}, reset_screen(),
-       true},
+       kSeveral},
       {"restore 1, Originalhosts.bak held briefly", Fault::kHeldOpen, original,
-       kRestoreOriginal, 300, {"first", kAbsent, "second"}, restored_original,
-       true},
+       kRestoreOriginal, 300, {"first", kAbsent, "second", "current"},
+       restored_original, kSeveral},
       {"restore 2, Lasthosts.bak held briefly", Fault::kHeldOpen, last,
-       kRestoreLast, 300, {"second", "first", kAbsent}, restored_last, true},
+       kRestoreLast, 300, {"second", "first", "current"}, restored_last,
+       kSeveral},
       {"restore 2, hosts held briefly", Fault::kHeldOpen, hosts, kRestoreLast,
-       300, {"second", "first", kAbsent}, restored_last, true},
+       300, {"second", "first", "current"}, restored_last, kSeveral,
+       "CreateFileA"},
+      // The look waited the holder out: its move is tried once.
       {"reset, hosts held throughout", Fault::kHeldOpen, hosts,
        kResetRestartLater, kNever, {"current", "first", "second"},
-       reset_screen(kNotBackedUp), true},
+       reset_screen(kNotBackedUp), 1},
       {"restore 2, Lasthosts.bak held throughout", Fault::kHeldOpen, last,
        kRestoreLast, kNever, {"current", "first", "second"},
-       restore_screen("Last hosts file could not be restored."),
-       true},
+       restore_screen(kLastNotRestored), kSeveral},
       {"reset, Lasthosts.bak read-only", Fault::kReadOnly, last,
        kResetRestartLater, kNever, {"current", "first", "second"},
-       reset_screen(kNotBackedUp), false},
+       reset_screen(kNotBackedUp), 0},
       {"restore 1, a folder for hosts", Fault::kFolder, hosts, kRestoreOriginal,
        kNever, {kAbsent, "first", "second"},
-       restore_screen("Original hosts file could not be restored."),
-       false},
+       restore_screen(kOriginalNotRestored), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     lay_out("current", "first", "second");
     apply(c.fault, c.where());
-    Cut cut{kCountMoves};
+    Cut cut{kCountMoves, false, nullptr, c.at};
     if (c.let_go_ms != kNever)
-      cut = {1, false, [&] { let_go_in(DWORD(c.let_go_ms)); }};
+      cut = {1, false, [&] { let_go_in(DWORD(c.let_go_ms)); }, c.at};
     RunOptions options;
     options.input = c.input;
     options.cut = cut;
@@ -442,10 +454,10 @@ TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output, c.output);
     expect_only(c.after);
-    if (c.tried_again) {
-      EXPECT_GE(outcome.moves, 2);
+    if (c.calls == kSeveral) {
+      EXPECT_GE(outcome.moves, 2) << "not tried again";
     } else {
-      EXPECT_EQ(outcome.moves, 0);
+      EXPECT_EQ(outcome.moves, c.calls);
     }
   }
 }

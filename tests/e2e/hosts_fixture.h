@@ -17,7 +17,7 @@
 #include "wine.h"
 
 
-inline const std::string kDefault = "127.0.0.1       localhost";
+inline const std::string& kDefault = kDefaultLine;
 inline const std::string kAbsent = "<missing>";
 
 inline const std::string kShutdown =
@@ -34,15 +34,21 @@ inline std::string commands_hosts() {
 }
 inline std::string original() { return etc_dir() + "\\Originalhosts.bak"; }
 inline std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
+// Where a restore keeps a hosts file of the user's that no backup name
+// can take, and the name a restore of the last backup passes it through.
+inline std::string replaced() { return etc_dir() + "\\Replacedhosts.bak"; }
+inline std::string swap_name() { return etc_dir() + "\\Swaphosts.bak"; }
 // A file name that begins with |path|'s, as other programs name their
 // copies ("hosts.~1"): not one of netmend's, which it must leave alone.
 inline std::string similar_name(const std::string& path) {
   return path + ".~1";
 }
 
-// The three files' contents, kAbsent for none.
+// The three files' contents, kAbsent for none, and the hosts file a
+// restore kept under a name of its own.
 struct Files {
   std::string hosts, original, last;
+  std::string replaced = kAbsent;
 };
 
 // What attrib writes when there is no hosts file in the tests' folder:
@@ -86,7 +92,8 @@ class HostsFiles : public testing::Test {
   }
 
   static void clear() {
-    for (const std::string& path : {hosts(), original(), last()}) {
+    for (const std::string& path :
+         {hosts(), original(), last(), replaced(), swap_name()}) {
       remove_any(path);
       remove_any(similar_name(path));
     }
@@ -122,7 +129,8 @@ class HostsFiles : public testing::Test {
     if (l != kAbsent)
       write_file(last(), l);
     others_ = etc_files();
-    for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak"})
+    for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak",
+                             "Replacedhosts.bak", "Swaphosts.bak"})
       others_.erase(name);
   }
   void lay_out(const Files& files) {
@@ -130,16 +138,19 @@ class HostsFiles : public testing::Test {
   }
 
   void expect_files(const std::string& h, const std::string& o,
-                    const std::string& l) {
+                    const std::string& l,
+                    const std::string& r = kAbsent) {
     EXPECT_EQ(read_file(hosts()), h);
     EXPECT_EQ(read_file(original()), o);
     EXPECT_EQ(read_file(last()), l);
+    EXPECT_EQ(read_file(replaced()), r);
+    EXPECT_EQ(read_file(swap_name()), kAbsent);
   }
 
   // The three files hold |files|, and no other file has come into the
   // folder since lay_out().
   void expect_only(const Files& files) {
-    expect_files(files.hosts, files.original, files.last);
+    expect_files(files.hosts, files.original, files.last, files.replaced);
     std::set<std::string> expected = others_;
     if (files.hosts != kAbsent)
       expected.insert("hosts");
@@ -147,6 +158,8 @@ class HostsFiles : public testing::Test {
       expected.insert("Originalhosts.bak");
     if (files.last != kAbsent)
       expected.insert("Lasthosts.bak");
+    if (files.replaced != kAbsent)
+      expected.insert("Replacedhosts.bak");
     EXPECT_EQ(etc_files(), expected);
   }
 

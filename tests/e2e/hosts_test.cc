@@ -248,7 +248,8 @@ TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
   Outcome after = run(kRestoreLast);
   EXPECT_EQ(after.status, 0u);
   EXPECT_EQ(after.output,
-            restore_screen("Last hosts file restored."));
+            restore_screen(kLastRestored +
+                           console_text(kept_as_word("Lasthosts.bak"))));
 }
 
 // A copy ended while it held the turn (its window closed) leaves the lock

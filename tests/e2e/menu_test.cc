@@ -49,6 +49,7 @@ TEST(Menu, EndOfInputEndsWithStatusTwo) {
       Outcome run = run_netmend(c.input, from, test_environment());
       EXPECT_EQ(run.status, 2u);
       EXPECT_EQ(run.output, kStart);
+      EXPECT_EQ(run.errors, console_text(kInputEndedWord));
     }
   }
 }
@@ -77,7 +78,8 @@ TEST_F(MenuToRestore, AnswersAreReadTwoCharactersAtATime) {
        reset_tools() + console_text(kShutdown + "\n")},
       {"3\r\n121\r\n",
        kRestoreMenu + "12 is not valid please try again." + kRestoreCommands +
-           "Original hosts file restored.",
+           kOriginalRestored +
+           console_text(kept_as_word("Replacedhosts.bak")),
        ""},
   };
   for (const auto& c : cases) {
@@ -108,13 +110,13 @@ TEST_F(MenuToRestore, AnswersFilesFromWindowsTools) {
   } cases[] = {
       {"plain", "3\r\n3\r\n", kRestoreMenu, 0, ""},
       {"UTF-8 mark", kMark + "3\r\n3\r\n", kRestoreMenu, 0, ""},
-      {"UTF-8 mark alone", kMark, kStart, 2, ""},
+      {"UTF-8 mark alone", kMark, kStart, 2, console_text(kInputEndedWord)},
       {"UTF-8 mark inside", "9\r\n" + kMark + "4\r\n5\r\n",
        kStart + marker("cls"), 0, ""},
       {"UTF-16 little-endian", "\xFF\xFE" "3\0\r\0\n\0" "3\0\r\0\n\0"s,
-       kStart, 2, kUtf16Word},
+       kStart, 2, console_text(kUtf16Word)},
       {"UTF-16 big-endian", "\xFE\xFF\0" "3\0\r\0\n\0" "3\0\r\0\n"s,
-       kStart, 2, kUtf16Word},
+       kStart, 2, console_text(kUtf16Word)},
   };
   lay_out(kDefault, "first", "second");
   for (const auto& c : cases) {

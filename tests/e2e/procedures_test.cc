@@ -45,20 +45,33 @@ TEST(Procedures, ConnectionResetAndTroubleshootingRunTheirStepsInOrder) {
 // runs where no other copy is in them.
 TEST(NoInterpreter, EveryChoiceButQuitSaysSoAndDoesNothing) {
   const std::string system_cmd = system_windows_dir() + "\\system32\\cmd.exe";
+  // A file that is there but is no program: the system refuses to start
+  // it, and netmend names the system's error with the system's words.
+  const std::string not_a_program = make_temp_dir() + "\\cmd.exe";
+  write_file(not_a_program, "not a program");
+  const StartFailure refused = start_failure(not_a_program);
+  ASSERT_NE(refused.error, 0u) << "a text file started as a program";
+  std::string refused_words = refused.words;
+  while (!refused_words.empty() &&
+         std::string("\r\n .").find(refused_words.back()) != std::string::npos)
+    refused_words.pop_back();
+  const std::string no_file = "COMSPEC names no file by its full path";
   const struct {
     const char* name;
     std::string comspec;
+    std::string why;
   } comspecs[] = {
-      {"relative", "cmd.exe"},
-      {"in the current folder", ".\\cmd.exe"},
-      {"quoted", "\"" + system_cmd + "\""},
-      {"with an argument", system_cmd + " /k"},
-      {"naming nothing", make_temp_dir() + "\\missing.exe"},
-      {"unexpanded", "%SystemRoot%\\system32\\cmd.exe"},
+      {"relative", "cmd.exe", no_file},
+      {"in the current folder", ".\\cmd.exe", no_file},
+      {"quoted", "\"" + system_cmd + "\"", no_file},
+      {"with an argument", system_cmd + " /k", no_file},
+      {"naming nothing", make_temp_dir() + "\\missing.exe", no_file},
+      {"unexpanded", "%SystemRoot%\\system32\\cmd.exe", no_file},
+      {"no program", not_a_program,
+       not_a_program + " could not start, error " +
+           std::to_string(refused.error) +
+           (refused_words.empty() ? "" : ": " + refused_words)},
   };
-  const std::string word = console_text(
-      "netmend: no command interpreter could be started, so nothing was "
-      "done; COMSPEC must be the full path of cmd.exe, or be unset.\n");
   const std::string windir = make_temp_dir();
   const std::string etc = windir + "\\system32\\drivers\\etc";
   for (const char* dir : {"\\system32", "\\system32\\drivers",
@@ -77,7 +90,12 @@ TEST(NoInterpreter, EveryChoiceButQuitSaysSoAndDoesNothing) {
       Outcome run = run_netmend(input, Input::kFile, environment);
       EXPECT_EQ(run.status, unsigned(kExitNoInterpreter));
       EXPECT_EQ(run.output, kStart);
-      EXPECT_EQ(run.errors, word);
+      EXPECT_EQ(run.errors,
+                console_text("netmend: no command interpreter could be "
+                             "started (" +
+                             comspec.why +
+                             "), so nothing was done; COMSPEC must be the "
+                             "full path of cmd.exe, or be unset.\n"));
       EXPECT_EQ(read_file(log), "<missing>");
       EXPECT_EQ(read_file(etc + "\\hosts"), "mine");
       EXPECT_EQ(read_file(etc + "\\Originalhosts.bak"), "first");

@@ -86,3 +86,37 @@ const std::string& cannot_start_word() {
   }();
   return word;
 }
+
+StartFailure start_failure(const std::string& program) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::string line = program;
+  if (CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE,
+                     CREATE_SUSPENDED, nullptr, nullptr, &startup, &process)) {
+    TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return {0, ""};
+  }
+  const DWORD error = GetLastError();
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string words;
+  UINT code_page = GetConsoleOutputCP();
+  if (code_page == 0)
+    code_page = CP_OEMCP;
+  if (length != 0) {
+    const int size = WideCharToMultiByte(code_page, 0, text, int(length),
+                                         nullptr, 0, nullptr, nullptr);
+    words.resize(size > 0 ? size : 0);
+    if (size > 0)
+      WideCharToMultiByte(code_page, 0, text, int(length), &words[0], size,
+                          nullptr, nullptr);
+  }
+  LocalFree(text);
+  return {error, words};
+}

@@ -18,4 +18,13 @@ std::string attrib_finds_no_file(const std::string& path);
 // or external command,"; Wine: "Can't recognize '").
 const std::string& cannot_start_word();
 
+// What the system says when |program| cannot be started: the error number
+// CreateProcess gives, and FormatMessage's words for it as the console's
+// code page has them.
+struct StartFailure {
+  unsigned long error;
+  std::string words;
+};
+StartFailure start_failure(const std::string& program);
+
 #endif  // NETMEND_TESTS_SYSTEM_WORDS_H_

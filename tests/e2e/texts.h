@@ -103,9 +103,4 @@ inline const std::string kSetToDefault = kSetToDefaultWord;
 inline const std::string kNotBackedUp = kLeftAsItWasWord;
 inline const std::string kNotWritten = kNotWrittenWord;
 
-// What netmend writes to standard error for input in UTF-16.
-inline const std::string kUtf16Word = console_text(
-    "netmend: the answers must be plain text (ANSI or UTF-8); this input "
-    "is UTF-16.\n");
-
 #endif  // NETMEND_TESTS_TEXTS_H_

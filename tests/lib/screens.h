@@ -106,6 +106,18 @@ inline const std::string kChoice4Screen =
     kAdviceDef +
     "{pause}";
 
+// What standard error says of answers in UTF-16, which it reads none of.
+inline const std::string kUtf16Word =
+    "netmend: the answers must be plain text (ANSI or UTF-8); this input "
+    "is UTF-16.\n";
+
+// What standard error says when the input ends before an answer.
+inline const std::string kInputEndedWord =
+    "netmend: the input ended before an answer was given.\n";
+
+// The one line of the default hosts file, byte for byte, with no line end.
+inline const std::string kDefaultLine = "127.0.0.1       localhost";
+
 // Choice 2 up to the reset of the hosts file, and from its end on.
 inline const std::string kChoice2Start =
     "{cls}\n"
@@ -172,6 +184,20 @@ inline const std::string kRestoreMenuScreen =
     "\t3. Quit\n"
     "\n" +
     kPromptScreen;
+// Choice 3's closing sentences, and the one that says where the hosts file
+// that was in place went when a restore kept it under another name.
+inline const std::string kOriginalRestored = "Original hosts file restored.";
+inline const std::string kLastRestored = "Last hosts file restored.";
+inline const std::string kOriginalNotRestored =
+    "Original hosts file could not be restored.";
+inline const std::string kLastNotRestored =
+    "Last hosts file could not be restored.";
+inline const std::string kNoOriginal = "No original hosts file found.";
+inline const std::string kNoLast = "No last hosts file found.";
+inline std::string kept_as_word(const std::string& name) {
+  return "\nThe hosts file that was in place is now " + name + ".";
+}
+
 // The restore's attribute commands, around the move.
 inline const std::string kRestoreAttribs =
     "{attrib -H -R %SystemRoot%\\system32\\drivers\\etc\\hosts}"

@@ -2,7 +2,8 @@
 # The readme_txt check itself, over small files: it passes a README.txt
 # of CR LF lines up to 78 columns with its title underlined, and fails one
 # with a 79-column line, one with a line that ends in LF alone, one whose
-# underline is short, and one whose title names another version.
+# underline is short, one whose title names another version, and one that
+# quotes another default hosts line than the program's, or none.
 set -u
 source "$(dirname "$0")/../lib/check.sh"
 readme_test=$1
@@ -11,12 +12,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 columns() { printf '%*s' "$1" '' | tr ' ' x; }
 
-# Writes a README.txt of the given lines, each ended by CR LF.
+line='127.0.0.1       localhost'
+# Writes a README.txt of the given lines, each ended by CR LF, and one
+# that quotes the default line.
 readme() {  # LINE...
-  printf '%s\r\n' "$@" >"$work/README.txt"
+  printf '%s\r\n' "$@" "  the default line (\"$line\")" >"$work/README.txt"
 }
 passes() {
-  bash "$readme_test" "$work/README.txt" 1.5.1 >"$work/out" 2>&1
+  bash "$readme_test" "$work/README.txt" 1.5.1 "$line" >"$work/out" 2>&1
 }
 fails() { ! passes; }
 show_failure() { cat "$work/out"; }
@@ -32,4 +35,10 @@ readme "netmend 1.5.1 - repair" "=====================" "" "text"
 check "a short underline fails it" fails
 readme "netmend 1.5 - repair" "====================" "" "text"
 check "a title with another version fails it" fails
+readme "netmend 1.5.1 - repair" "======================" "" \
+  '  or "127.0.0.1 localhost" elsewhere'
+check "another default line quoted fails it" fails
+printf '%s\r\n' "netmend 1.5.1 - repair" "======================" "" text \
+  >"$work/README.txt"
+check "no default line quoted fails it" fails
 checks_done

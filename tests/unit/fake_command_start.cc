@@ -22,9 +22,12 @@ const Interpreter& find_interpreter() {
 
 std::optional<int> start_interpreter(const Interpreter& interpreter,
                                      const std::string& command_line,
-                                     const std::string& directory) {
-  if (!commands_.starts)
+                                     const std::string& directory,
+                                     unsigned long* start_error) {
+  if (!commands_.starts) {
+    *start_error = kFakeStartError;
     return std::nullopt;
+  }
   const std::string prefix = interpreter.short_path + " /d /c ";
   std::string line = command_line;
   if (line.compare(0, prefix.size(), prefix) == 0)

@@ -18,6 +18,10 @@ struct FakeCommandStart {
 FakeCommandStart& fake_command_start();
 void fake_command_start_reset();
 
+// The system's error number when the interpreter cannot start: the file
+// is not there (ERROR_FILE_NOT_FOUND).
+constexpr unsigned long kFakeStartError = 2;
+
 // The interpreter the fake finds, as the command line begins.
 inline const std::string kFakeCmd = "C:\\WINDOWS\\system32\\cmd.exe";
 

@@ -23,3 +23,7 @@ std::string environment_value(const char* name) {
 }
 
 std::string system_windows_directory() { return environment_.windows_folder; }
+
+std::string system_error_text(unsigned long error) {
+  return fake_system_error_text(error) + ".\r\n";
+}

@@ -15,4 +15,10 @@ struct FakeEnvironment {
 FakeEnvironment& fake_environment();
 void fake_environment_reset();
 
+// The system's words for |error|, as the fake has them (it ends them with
+// a full stop and a line end, as Windows does).
+inline std::string fake_system_error_text(unsigned long error) {
+  return "<the system's words for " + std::to_string(error) + ">";
+}
+
 #endif  // NETMEND_TESTS_FAKE_ENVIRONMENT_H_

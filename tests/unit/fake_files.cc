@@ -12,7 +12,7 @@ namespace {
 constexpr unsigned long kErrorFileNotFound = 2;
 constexpr unsigned long kErrorAlreadyExists = 183;
 
-FakeEtc etc_;
+FakeFiles etc_;
 
 // One call of the program's: the program may be ended before it.
 void call() {
@@ -32,6 +32,12 @@ bool is_held(const std::string& path) {
   return it != etc_.held.end() && it->second != 0;
 }
 
+// Held for good by a program that shares deletion: it can be moved.
+bool is_held_sharing_delete(const std::string& path) {
+  return std::count(etc_.held_sharing_delete.begin(),
+                    etc_.held_sharing_delete.end(), path) > 0;
+}
+
 bool is_held_now(const std::string& path) {
   if (!is_held(path))
     return false;
@@ -49,7 +55,8 @@ const FakeFile* find(const std::string& path) {
 unsigned long move_error(const std::string& from, const std::string& to,
                          unsigned flags) {
   const bool from_held = is_held_now(from);
-  const bool to_held = is_held_now(to);
+  // No file open in another program is replaced, whatever it shares.
+  const bool to_held = is_held_now(to) || is_held_sharing_delete(to);
   const FakeFile* source = find(from);
   if (!source)
     return kErrorFileNotFound;
@@ -70,8 +77,8 @@ unsigned long move_error(const std::string& from, const std::string& to,
 
 }  // namespace
 
-FakeEtc& fake_etc() { return etc_; }
-void fake_etc_reset() { etc_ = FakeEtc(); }
+FakeFiles& fake_files() { return etc_; }
+void fake_files_reset() { etc_ = FakeFiles(); }
 
 NameAttributes name_attributes(const std::string& path) {
   call();
@@ -117,40 +124,43 @@ bool create_new_file(const std::string& path, std::string_view text) {
 
 namespace {
 
-// Why an open of the existing file |path| for reading and writing fails, or
-// 0; it uses up one of the file's held calls.
-unsigned long open_error(const std::string& path) {
+// Why an open of the existing file |path| fails, or 0; it uses up one of
+// the file's held calls. A holder that shares deletion lets the file be
+// moved, never opened.
+unsigned long open_error(const std::string& path, bool for_writing) {
   if (!etc_.gone_before_open.empty()) {
     etc_.files.erase(etc_.gone_before_open);
     etc_.gone_before_open.clear();
   }
-  const bool held = is_held_now(path);
+  const bool held = is_held_now(path) || is_held_sharing_delete(path);
   const FakeFile* file = find(path);
   if (!file)
     return kErrorFileNotFound;
-  if (file->folder || file->read_only || is_immovable(path))
+  if (file->folder || (for_writing && (file->read_only || is_immovable(path))))
     return kErrorAccessDenied;
   return held ? kErrorSharingViolation : 0;
 }
 
 }  // namespace
 
-EmptyFileLook write_into_empty_file(const std::string& path,
-                                    std::string_view text) {
+FileLook look_into_file(const std::string& path, std::string_view text,
+                        bool fill_if_empty) {
   call();
-  const unsigned long error = open_error(path);
+  const unsigned long error = open_error(path, fill_if_empty);
   etc_.opens.push_back(error);
   if (error != 0)
-    return {EmptyFileWrite::kNotOpened, error};
+    return {Content::kUnseen, error};
   FakeFile& file = etc_.files[path];
   if (file.content == text)
-    return {EmptyFileWrite::kHoldsText, 0};
+    return {Content::kText};
   if (!file.content.empty())
-    return {EmptyFileWrite::kNotEmpty, 0};
-  if (etc_.write_fails)
-    return {EmptyFileWrite::kFailed, 0};
-  file.content = std::string(text);
-  return {EmptyFileWrite::kWritten, 0};
+    return {Content::kOther};
+  FileLook look = {Content::kEmpty};
+  if (fill_if_empty && !etc_.write_fails) {
+    file.content = std::string(text);
+    look.filled = true;
+  }
+  return look;
 }
 
 void sleep_ms(unsigned ms) { etc_.sleeps.push_back(ms); }

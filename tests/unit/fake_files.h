@@ -18,6 +18,8 @@ inline const std::string kFakeEtc = kFakeWindows + "\\system32\\drivers\\etc\\";
 inline const std::string kHosts = kFakeEtc + "hosts";
 inline const std::string kOriginal = kFakeEtc + "Originalhosts.bak";
 inline const std::string kLast = kFakeEtc + "Lasthosts.bak";
+inline const std::string kReplaced = kFakeEtc + "Replacedhosts.bak";
+inline const std::string kSwap = kFakeEtc + "Swaphosts.bak";
 
 // One name in the folder.
 struct FakeFile {
@@ -41,14 +43,18 @@ struct FakeMove {
 };
 
 // The whole fake file system, with the faults it is told to show.
-struct FakeEtc {
+struct FakeFiles {
   FakeFolder files;
   // Names held open by another program for so many more calls that touch
   // them (-1: for good): a move of one gives a sharing violation, a move
   // over one access denied, and an open of one a sharing violation.
   std::map<std::string, int> held;
+  // Names held open for good by a program that shares their deletion, as
+  // many scanners and backup agents do: an open of one gives a sharing
+  // violation, a move of it goes through.
+  std::vector<std::string> held_sharing_delete;
   // Names that no call may change (Linux's immutable flag, an unwritable
-  // folder): access denied.
+  // folder): access denied for a move and for an open to write.
   std::vector<std::string> immovable;
   bool folder_unwritable = false;  // no file can be created in it
   bool write_fails = false;        // a created or opened file takes no bytes
@@ -72,9 +78,9 @@ struct FakeEtc {
 // The program was ended (closed window, Ctrl+C, power) before a call.
 struct FakeCut {};
 
-// The fake every file call works on; reset with fake_etc_reset().
-FakeEtc& fake_etc();
-void fake_etc_reset();
+// The fake every file call works on; reset with fake_files_reset().
+FakeFiles& fake_files();
+void fake_files_reset();
 
 // What the system's attrib does to the fake hosts file for the command
 // line |line|, when it names the hosts file as the program does.

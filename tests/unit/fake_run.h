@@ -20,8 +20,8 @@
 inline void fake_start(const std::string& input, const FakeFolder& files = {}) {
   fake_console_reset();
   fake_input_source_reset(input);
-  fake_etc_reset();
-  fake_etc().files = files;
+  fake_files_reset();
+  fake_files().files = files;
   fake_command_start_reset();
   fake_environment_reset();
   fake_instance_reset();

@@ -52,7 +52,7 @@ constexpr Slot kHostsSlots[] = {
     Slot::kDefaultReadOnly, Slot::kDefaultHidden, Slot::kDefaultAndLineEnd};
 
 FakeFile file_in(Slot slot, const std::string& content) {
-  const std::string line = kDefaultHosts;
+  const std::string line = kDefaultLine;
   switch (slot) {
     case Slot::kContent:
       return {content};
@@ -73,28 +73,35 @@ FakeFile file_in(Slot slot, const std::string& content) {
   }
 }
 
-// Every layout of the three files, each with a content of its own.
+// Every layout of the three files, each with a content of its own, with
+// and without a hosts file that an earlier restore kept as
+// Replacedhosts.bak.
 std::vector<FakeFolder> all_layouts() {
   std::vector<FakeFolder> layouts;
   for (Slot h : kHostsSlots)
     for (Slot o : kSlots)
-      for (Slot l : kSlots) {
-        FakeFolder folder;
-        if (h != Slot::kAbsent)
-          folder[kHosts] = file_in(h, "user's hosts\r\n");
-        if (o != Slot::kAbsent)
-          folder[kOriginal] = file_in(o, "first hosts\r\n");
-        if (l != Slot::kAbsent)
-          folder[kLast] = file_in(l, "second hosts\r\n");
-        layouts.push_back(folder);
-      }
+      for (Slot l : kSlots)
+        for (bool replaced : {false, true}) {
+          FakeFolder folder;
+          if (h != Slot::kAbsent)
+            folder[kHosts] = file_in(h, "user's hosts\r\n");
+          if (o != Slot::kAbsent)
+            folder[kOriginal] = file_in(o, "first hosts\r\n");
+          if (l != Slot::kAbsent)
+            folder[kLast] = file_in(l, "second hosts\r\n");
+          if (replaced)
+            folder[kReplaced] = {"replaced hosts\r\n"};
+          layouts.push_back(folder);
+        }
   return layouts;
 }
 
 std::string describe(const FakeFolder& files) {
   std::string text;
-  for (const std::string& path : {kHosts, kOriginal, kLast}) {
+  for (const std::string& path : {kHosts, kOriginal, kLast, kReplaced, kSwap}) {
     const auto it = files.find(path);
+    if (it == files.end() && (path == kReplaced || path == kSwap))
+      continue;
     text += path.substr(kFakeEtc.size()) + "=";
     if (it == files.end())
       text += "none";
@@ -122,17 +129,26 @@ std::string content_at(const FakeFolder& files, const std::string& path) {
 // Content that is the user's to keep: an empty file or the default line
 // holds nothing of theirs.
 bool is_users(const std::string& content) {
-  return !content.empty() && content != kDefaultHosts;
+  return !content.empty() && content != kDefaultLine;
 }
 
-// Every user's content of |before| is in one file of |after|, but what
-// |run| may let go: the old Lasthosts.bak when a reset moved a hosts file
-// of the user's over it; the old hosts file when a restore moved a backup
-// over it.
-void expect_nothing_lost(Choice run, const FakeFolder& before,
-                         const FakeFolder& after) {
-  const std::string backup =
-      run == Choice::kRestoreOriginal ? kOriginal : kLast;
+// The files as the run finds them once it has finished what an earlier
+// run ended in the middle of: what its words speak of.
+FakeFolder settled(const FakeFolder& files) {
+  const FakeFiles files_before = fake_files();
+  fake_files_reset();
+  fake_files().files = files;
+  settle_hosts_files();
+  const FakeFolder after = fake_files().files;
+  fake_files() = files_before;
+  return after;
+}
+
+// Every user's content of |before| is in one file of |after|, but the
+// old Lasthosts.bak when |may_let_go_last| and a hosts file of the user's
+// in |before| is in its place now.
+void expect_kept(const FakeFolder& before, const FakeFolder& after,
+                 bool may_let_go_last) {
   for (const auto& [path, file] : before) {
     if (file.folder || !is_users(file.content))
       continue;
@@ -143,14 +159,22 @@ void expect_nothing_lost(Choice run, const FakeFolder& before,
     if (places == 1)
       continue;
     const bool let_go =
-        run == Choice::kReset
-            ? path == kLast && file_at(before, kHosts) &&
-                  content_at(after, kLast) == content_at(before, kHosts) &&
-                  is_users(content_at(before, kHosts))
-            : path == kHosts &&
-                  content_at(after, kHosts) == content_at(before, backup);
+        may_let_go_last && path == kLast && file_at(before, kHosts) &&
+        content_at(after, kLast) == content_at(before, kHosts) &&
+        is_users(content_at(before, kHosts));
     EXPECT_TRUE(let_go) << "lost: " << file.content;
   }
+}
+
+// Every user's content of |before| is in one file of |after|, but what
+// |run| may let go: the old Lasthosts.bak when a reset moved a hosts file
+// of the user's over it. A restore lets nothing go, and neither does
+// settling what an earlier run left, which every run does first.
+void expect_nothing_lost(Choice run, const FakeFolder& before,
+                         const FakeFolder& after) {
+  const FakeFolder start = settled(before);
+  expect_kept(before, start, false);
+  expect_kept(start, after, run == Choice::kReset);
 }
 
 // What each name holds, whatever its attributes (attrib changes those).
@@ -172,12 +196,12 @@ void expect_true_word(Choice run, const FakeFolder& before,
   if (run == Choice::kReset) {
     EXPECT_EQ(says(output, kNoHostsWord), !file_at(before, kHosts));
     if (says(output, kSetToDefaultWord)) {
-      EXPECT_EQ(content_at(after, kHosts), kDefaultHosts);
+      EXPECT_EQ(content_at(after, kHosts), kDefaultLine);
     } else if (says(output, kLeftAsItWasWord)) {
       EXPECT_EQ(contents(after), contents(before));
     } else {
       EXPECT_TRUE(says(output, kNotWrittenWord));
-      EXPECT_NE(content_at(after, kHosts), kDefaultHosts);
+      EXPECT_NE(content_at(after, kHosts), kDefaultLine);
     }
     EXPECT_TRUE(file_at(after, kHosts) || !file_at(before, kHosts) ||
                 !is_users(hosts_before) || says(output, kNotWrittenWord));
@@ -185,11 +209,19 @@ void expect_true_word(Choice run, const FakeFolder& before,
   }
   const std::string backup =
       run == Choice::kRestoreOriginal ? kOriginal : kLast;
-  if (says(output, "hosts file restored.")) {
+  // Where the hosts file that was in place is now, when it was kept.
+  std::string kept;
+  for (const std::string& path : {kLast, kReplaced, kSwap})
+    if (says(output, kept_as_word(path.substr(kFakeEtc.size()))))
+      kept = path;
+  if (!kept.empty()) {
+    EXPECT_EQ(content_at(after, kept), hosts_before);
+  }
+  if (says(output, kOriginalRestored) || says(output, kLastRestored)) {
     EXPECT_EQ(content_at(after, kHosts), content_at(before, backup));
-    EXPECT_EQ(after.count(backup), 0u);
+    EXPECT_TRUE(after.count(backup) == 0 || kept == backup);
   } else if (says(output, "could not be restored.")) {
-    EXPECT_EQ(content_at(after, kHosts), hosts_before);
+    EXPECT_EQ(content_at(after, kept.empty() ? kHosts : kept), hosts_before);
     EXPECT_EQ(content_at(after, backup), content_at(before, backup));
   } else {
     EXPECT_TRUE(says(output, "hosts file found."));
@@ -205,14 +237,14 @@ bool run_once(Choice run, int cut_before = 0) {
                         : run == Choice::kRestoreOriginal ? "3\n1\n"
                                                        : "3\n2\n";
   // The files and the faults as they are; what was done is counted anew.
-  FakeEtc etc = fake_etc();
+  FakeFiles etc = fake_files();
   fake_start(answers + 2);
   etc.cut_before = cut_before;
   etc.calls = 0;
   etc.moves.clear();
   etc.sleeps.clear();
   etc.opens.clear();
-  fake_etc() = etc;
+  fake_files() = etc;
   try {
     run_to_end(run == Choice::kReset ? reset_hosts_and_winsock : restore_hosts);
     return true;
@@ -231,11 +263,11 @@ int failures() {
 // Runs |run| to its end and checks it; a failure names |where| it was.
 template <typename Where>
 void run_and_check(Choice run, Where where) {
-  const FakeFolder before = fake_etc().files;
+  const FakeFolder before = fake_files().files;
   const int failed = failures();
   ASSERT_TRUE(run_once(run));
-  expect_nothing_lost(run, before, fake_etc().files);
-  expect_true_word(run, before, fake_etc().files, fake_output());
+  expect_nothing_lost(run, before, fake_files().files);
+  expect_true_word(run, settled(before), fake_files().files, fake_output());
   if (failures() != failed)
     ADD_FAILURE() << where() << name(run) << " from " << describe(before);
 }
@@ -252,31 +284,37 @@ bool reset_can_go_through(const FakeFolder& files) {
 
 struct Fault {
   const char* name;
-  void (*apply)(FakeEtc&);
+  void (*apply)(FakeFiles&);
 };
 
 const Fault kFaults[] = {
-    {"no fault", [](FakeEtc&) {}},
-    {"writes fail", [](FakeEtc& etc) { etc.write_fails = true; }},
+    {"no fault", [](FakeFiles&) {}},
+    {"writes fail", [](FakeFiles& etc) { etc.write_fails = true; }},
     {"folder unwritable",
-     [](FakeEtc& etc) { etc.folder_unwritable = true; }},
-    {"hosts held", [](FakeEtc& etc) { etc.held[kHosts] = -1; }},
-    {"original held", [](FakeEtc& etc) { etc.held[kOriginal] = -1; }},
-    {"last held", [](FakeEtc& etc) { etc.held[kLast] = -1; }},
-    {"hosts held for a moment", [](FakeEtc& etc) { etc.held[kHosts] = 1; }},
-    {"hosts immovable", [](FakeEtc& etc) { etc.immovable = {kHosts}; }},
+     [](FakeFiles& etc) { etc.folder_unwritable = true; }},
+    {"hosts held", [](FakeFiles& etc) { etc.held[kHosts] = -1; }},
+    {"original held", [](FakeFiles& etc) { etc.held[kOriginal] = -1; }},
+    {"last held", [](FakeFiles& etc) { etc.held[kLast] = -1; }},
+    {"hosts held for a moment", [](FakeFiles& etc) { etc.held[kHosts] = 1; }},
+    {"hosts held for good by a program that shares its deletion",
+     [](FakeFiles& etc) { etc.held_sharing_delete = {kHosts}; }},
+    {"hosts let go right after the look gave up",
+     [](FakeFiles& etc) { etc.held[kHosts] = kMoveTries; }},
+    {"hosts let go after the look gave up and one more try",
+     [](FakeFiles& etc) { etc.held[kHosts] = kMoveTries + 1; }},
+    {"hosts immovable", [](FakeFiles& etc) { etc.immovable = {kHosts}; }},
     {"original immovable",
-     [](FakeEtc& etc) { etc.immovable = {kOriginal}; }},
-    {"last immovable", [](FakeEtc& etc) { etc.immovable = {kLast}; }},
+     [](FakeFiles& etc) { etc.immovable = {kOriginal}; }},
+    {"last immovable", [](FakeFiles& etc) { etc.immovable = {kLast}; }},
 };
 
 TEST(HostsStore, EveryLayoutAndFaultKeepsContentAndSaysTrue) {
   for (const FakeFolder& layout : all_layouts())
     for (const Fault& fault : kFaults)
       for (Choice run : kChoices) {
-        fake_etc_reset();
-        fake_etc().files = layout;
-        fault.apply(fake_etc());
+        fake_files_reset();
+        fake_files().files = layout;
+        fault.apply(fake_files());
         run_and_check(run, [&] { return std::string(fault.name) + ": "; });
         if (std::string(fault.name) == "no fault" && run == Choice::kReset &&
             reset_can_go_through(layout)) {
@@ -295,18 +333,18 @@ TEST(HostsStore, RunsInARowLoseNothingWhereverTheFirstIsEnded) {
   for (const FakeFolder& layout : all_layouts())
     for (Choice first : kChoices)
       for (int cut = 1;; ++cut) {
-        fake_etc_reset();
-        fake_etc().files = layout;
+        fake_files_reset();
+        fake_files().files = layout;
         const bool whole = run_once(first, cut);
         const std::string how = std::string(name(first)) +
                                 (whole ? "" : " ended before call " +
                                                   std::to_string(cut)) +
                                 " from " + describe(layout) + ", then ";
         const int failed = failures();
-        expect_nothing_lost(first, layout, fake_etc().files);
+        expect_nothing_lost(first, layout, fake_files().files);
         if (failures() != failed)
           ADD_FAILURE() << how;
-        reached.emplace(fake_etc().files, how);
+        reached.emplace(fake_files().files, how);
         if (whole)
           break;
       }
@@ -314,10 +352,10 @@ TEST(HostsStore, RunsInARowLoseNothingWhereverTheFirstIsEnded) {
     std::map<FakeFolder, std::string> next;
     for (const auto& [files, how] : reached)
       for (Choice run : kChoices) {
-        fake_etc_reset();
-        fake_etc().files = files;
+        fake_files_reset();
+        fake_files().files = files;
         run_and_check(run, [&how = how] { return how; });
-        next.emplace(fake_etc().files,
+        next.emplace(fake_files().files,
                      how + name(run) + " from " + describe(files) + ", then ");
       }
     reached = std::move(next);
@@ -329,22 +367,22 @@ TEST(HostsStore, RunsInARowLoseNothingWhereverTheFirstIsEnded) {
 // README.txt advises, then a restore of the last backup.
 TEST(HostsStore, AResetEndedBeforeItsWriteThenRunAgainKeepsTheUsersFile) {
   const FakeFolder layout = {{kHosts, {"mine"}}, {kOriginal, {"first"}}};
-  for (int cut = 1; content_at(fake_etc().files, kHosts) != ""; ++cut) {
+  for (int cut = 1; content_at(fake_files().files, kHosts) != ""; ++cut) {
     fake_start("", layout);
     ASSERT_FALSE(run_once(Choice::kReset, cut)) << "no call left hosts empty";
   }
-  EXPECT_EQ(fake_etc().files,
+  EXPECT_EQ(fake_files().files,
             (FakeFolder{{kHosts, {""}}, {kOriginal, {"first"}},
                         {kLast, {"mine"}}}));
   ASSERT_TRUE(run_once(Choice::kReset));
   EXPECT_TRUE(says(fake_output(), kSetToDefaultWord));
-  EXPECT_EQ(fake_etc().files,
-            (FakeFolder{{kHosts, {kDefaultHosts, true}},
+  EXPECT_EQ(fake_files().files,
+            (FakeFolder{{kHosts, {kDefaultLine, true}},
                         {kOriginal, {"first"}},
                         {kLast, {"mine"}}}));
   ASSERT_TRUE(run_once(Choice::kRestoreLast));
   EXPECT_TRUE(says(fake_output(), "Last hosts file restored."));
-  EXPECT_EQ(content_at(fake_etc().files, kHosts), "mine");
+  EXPECT_EQ(content_at(fake_files().files, kHosts), "mine");
 }
 
 // How often a held look or move was tried again: none of kMoveWaitsMs
@@ -355,7 +393,7 @@ constexpr int kAllWaits = int(kMoveTries) - 1;
 struct RetryCase {
   const char* name;
   FakeFolder before;
-  void (*fault)(FakeEtc&);
+  void (*fault)(FakeFiles&);
   Choice run;
   int look_waits;  // of the look into hosts before a reset's move
   int move_waits;  // of the move
@@ -372,73 +410,91 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
   const FakeFolder three = {
       {kHosts, {"mine"}}, {kOriginal, {"first"}}, {kLast, {"second"}}};
   const FakeFolder no_original = {{kHosts, {"mine"}}};
-  const FakeFolder to_restore = {{kHosts, {kDefaultHosts}},
+  const FakeFolder to_restore = {{kHosts, {kDefaultLine}},
                                  {kLast, {"second"}}};
   const FakeFolder empty = {{kHosts, {""}}, {kLast, {"second"}}};
-  const FakeFolder as_reset = {{kHosts, {kDefaultHosts}},
+  const FakeFolder mine_and_last = {{kHosts, {"mine"}}, {kLast, {"second"}}};
+  const FakeFolder as_reset = {{kHosts, {kDefaultLine}},
                                {kOriginal, {"first"}},
                                {kLast, {"second"}}};
   const RetryCase cases[] = {
       // A holder keeps both the look and the move from the hosts file.
       {"hosts held for three tries", three,
-       [](FakeEtc& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3, 0,
+       [](FakeFiles& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3, 0,
        true},
       {"hosts held for nine tries", three,
-       [](FakeEtc& etc) { etc.held[kHosts] = kAllWaits; }, Choice::kReset,
+       [](FakeFiles& etc) { etc.held[kHosts] = kAllWaits; }, Choice::kReset,
        kAllWaits, 0, true},
+      // Once the look has waited out a holder of the hosts file, its move
+      // does not wait for the same holder again.
       {"hosts held for good", three,
-       [](FakeEtc& etc) { etc.held[kHosts] = -1; }, Choice::kReset,
-       kAllWaits, kAllWaits, false},
+       [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kReset,
+       kAllWaits, 0, false},
+      {"hosts held for good by a program that shares its deletion", three,
+       [](FakeFiles& etc) { etc.held_sharing_delete = {kHosts}; },
+       Choice::kReset, kAllWaits, 0, true},
+      {"the default hosts file held for good, sharing its deletion",
+       as_reset, [](FakeFiles& etc) { etc.held_sharing_delete = {kHosts}; },
+       Choice::kReset, kAllWaits, kNotTaken, false},
+      {"hosts let go right after the look gave up", three,
+       [](FakeFiles& etc) { etc.held[kHosts] = kMoveTries; },
+       Choice::kReset, kAllWaits, 0, true},
       {"an empty hosts file held for three tries", empty,
-       [](FakeEtc& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3,
+       [](FakeFiles& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3,
        kNotTaken, true},
       {"an empty hosts file held for good", empty,
-       [](FakeEtc& etc) { etc.held[kHosts] = -1; }, Choice::kReset,
+       [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kReset,
        kAllWaits, kNotTaken, false},
       {"the default hosts file held for nine tries", as_reset,
-       [](FakeEtc& etc) { etc.held[kHosts] = kAllWaits; }, Choice::kReset,
+       [](FakeFiles& etc) { etc.held[kHosts] = kAllWaits; }, Choice::kReset,
        kAllWaits, kNotTaken, true},
       {"Lasthosts.bak, which it replaces, held for two tries", three,
-       [](FakeEtc& etc) { etc.held[kLast] = 2; }, Choice::kReset, 0, 2,
+       [](FakeFiles& etc) { etc.held[kLast] = 2; }, Choice::kReset, 0, 2,
        true},
       // Windows gives an open file to be replaced and an immovable one the
       // same word; an immovable file to be opened, access denied.
       {"hosts immovable, to go over Lasthosts.bak", three,
-       [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0,
+       [](FakeFiles& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0,
        kAllWaits, false},
       {"hosts immovable, to go to a free name", no_original,
-       [](FakeEtc& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0, 0,
+       [](FakeFiles& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0, 0,
        false},
       {"hosts gone before the look", three,
-       [](FakeEtc& etc) { etc.gone_before_open = kHosts; }, Choice::kReset,
+       [](FakeFiles& etc) { etc.gone_before_open = kHosts; }, Choice::kReset,
        0, kNotTaken, false},
       {"the folder unwritable, to a free name", no_original,
-       [](FakeEtc& etc) { etc.folder_unwritable = true; }, Choice::kReset, 0,
+       [](FakeFiles& etc) { etc.folder_unwritable = true; }, Choice::kReset, 0,
        0, false},
       {"a restore, hosts held for a moment", to_restore,
-       [](FakeEtc& etc) { etc.held[kHosts] = 2; }, Choice::kRestoreLast,
-       kNotTaken, 2, true},
+       [](FakeFiles& etc) { etc.held[kHosts] = 2; }, Choice::kRestoreLast,
+       2, 0, true},
       {"a restore, the backup held for a moment", to_restore,
-       [](FakeEtc& etc) { etc.held[kLast] = 1; }, Choice::kRestoreLast,
-       kNotTaken, 1, true},
+       [](FakeFiles& etc) { etc.held[kLast] = 1; }, Choice::kRestoreLast,
+       0, 1, true},
+      {"a restore over the user's hosts file, held for good", mine_and_last,
+       [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kRestoreLast,
+       kAllWaits, 0, false},
+      {"a restore, the default hosts file held for good", to_restore,
+       [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kRestoreLast,
+       kAllWaits, 0, false},
       {"a restore where no hosts file is, the folder unwritable",
        {{kLast, {"second"}}},
-       [](FakeEtc& etc) { etc.folder_unwritable = true; },
+       [](FakeFiles& etc) { etc.folder_unwritable = true; },
        Choice::kRestoreLast, kNotTaken, 0, false},
       {"a name taken after it was found free", no_original,
-       [](FakeEtc& etc) {
+       [](FakeFiles& etc) {
          etc.appears_before_move = {{kOriginal, {"another program's"}}};
        },
        Choice::kReset, 0, 0, false},
   };
   for (const RetryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    fake_etc_reset();
-    fake_etc().files = c.before;
-    c.fault(fake_etc());
-    const bool hosts_goes = !fake_etc().gone_before_open.empty();
+    fake_files_reset();
+    fake_files().files = c.before;
+    c.fault(fake_files());
+    const bool hosts_goes = !fake_files().gone_before_open.empty();
     ASSERT_TRUE(run_once(c.run));
-    const FakeEtc& etc = fake_etc();
+    const FakeFiles& etc = fake_files();
     std::vector<unsigned> waited = waits(c.look_waits);
     for (unsigned ms : waits(c.move_waits))
       waited.push_back(ms);
@@ -451,8 +507,10 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
     EXPECT_EQ(last_went_through, c.done);
     for (const FakeMove& move : etc.moves) {
       EXPECT_TRUE(move.flags & kMoveWriteThrough);
-      EXPECT_EQ(bool(move.flags & kMoveReplaceExisting),
-                move.to != kOriginal);
+      if (c.run == Choice::kReset) {
+        EXPECT_EQ(bool(move.flags & kMoveReplaceExisting),
+                  move.to != kOriginal);
+      }
     }
     if (!c.done && !hosts_goes) {
       EXPECT_EQ(content_at(etc.files, kHosts),
@@ -467,10 +525,10 @@ TEST(HostsStore, ATargetWindowsWouldRefuseIsNotTried) {
   const FakeFile first = {"first"};
   for (const FakeFile& last :
        {FakeFile{"second", true}, FakeFile{"", false, true}}) {
-    fake_etc_reset();
-    fake_etc().files = {{kHosts, {"mine"}}, {kOriginal, first}, {kLast, last}};
+    fake_files_reset();
+    fake_files().files = {{kHosts, {"mine"}}, {kOriginal, first}, {kLast, last}};
     ASSERT_TRUE(run_once(Choice::kReset));
-    EXPECT_TRUE(fake_etc().moves.empty());
+    EXPECT_TRUE(fake_files().moves.empty());
     EXPECT_TRUE(says(fake_output(), kLeftAsItWasWord));
   }
 }

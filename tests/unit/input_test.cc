@@ -10,12 +10,10 @@
 #include "fake_input_source.h"
 #include "person/console.h"
 #include "person/input.h"
+#include "screens.h"
 
 namespace {
 
-const std::string kUtf16Word =
-    "netmend: the answers must be plain text (ANSI or UTF-8); this input "
-    "is UTF-16.\n";
 constexpr bool kConsole = true, kFile = false;
 
 struct ReaderCase {

@@ -44,7 +44,7 @@ TEST(Menu, EachChoiceRunsItsProcedure) {
        "{cls}" + kChoice4Screen, ""},
       {"two characters at a time: 12, then 3", "123\n3\n", false, false,
        kExitDone, "{cls}" + kRestoreMenuScreen, ""},
-      {"no answer", "\n", false, false, kExitEndOfInput, "", ""},
+      {"no answer", "\n", false, false, kExitEndOfInput, "", kInputEndedWord},
       // Choices 1, 4 and 5 take no turn.
       {"1 beside another copy", "1\n", true, false, kExitDone,
        "{cls}" + kChoice1Screen, ""},
@@ -67,9 +67,17 @@ TEST(Menu, EachChoiceRunsItsProcedure) {
   }
 }
 
-constexpr char kNoInterpreter[] =
-    "netmend: no command interpreter could be started, so nothing was "
-    "done; COMSPEC must be the full path of cmd.exe, or be unset.\n";
+// What the program says when no command interpreter could run, with why.
+std::string no_interpreter(const std::string& why) {
+  return "netmend: no command interpreter could be started (" + why +
+         "), so nothing was done; COMSPEC must be the full path of "
+         "cmd.exe, or be unset.\n";
+}
+const std::string kNoneFound =
+    no_interpreter("no CMD.EXE in the folders of PATH");
+const std::string kCannotStart =
+    no_interpreter(kFakeCmd + " could not start, error 2: " +
+                   fake_system_error_text(kFakeStartError));
 
 // Without an interpreter no choice but Quit can do anything: the first
 // command finds none, and the program says so and ends, changing nothing,
@@ -83,19 +91,19 @@ TEST(Menu, NoInterpreterEndsEveryChoiceButQuitWithAWord) {
     std::string screen, errors, unread;
   } cases[] = {
       {"1, none found", "1\n", false, true, false, kExitNoInterpreter, "",
-       kNoInterpreter, "\n"},
+       kNoneFound, "\n"},
       {"2, none found", "2\n1\n", false, true, false, kExitNoInterpreter,
-       "", kNoInterpreter, "\n1\n"},
+       "", kNoneFound, "\n1\n"},
       {"3, it cannot start", "3\n1\n", true, false, false,
-       kExitNoInterpreter, "", kNoInterpreter, "\n1\n"},
+       kExitNoInterpreter, "", kCannotStart, "\n1\n"},
       {"4, it cannot start", "4\n", true, false, false, kExitNoInterpreter,
-       "", kNoInterpreter, "\n"},
+       "", kCannotStart, "\n"},
       {"5, none found", kQuitAnswer + "\n", false, true, false, kExitDone, "", "", "\n"},
       // Typed in a window of its own: the rest of the answer's line is
       // dropped, and the word stays until Enter.
       {"2 in a window of its own", "2\n\n", false, true, true,
        kExitNoInterpreter, "Press Enter to close this window.",
-       kNoInterpreter, ""},
+       kNoneFound, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,9 +115,9 @@ TEST(Menu, NoInterpreterEndsEveryChoiceButQuitWithAWord) {
     EXPECT_EQ(fake_output(), kBannerScreen + kMainMenuScreen + c.screen);
     EXPECT_EQ(fake_errors(), c.errors);
     EXPECT_EQ(fake_unread_input(), c.unread);
-    EXPECT_EQ(fake_etc().files,
+    EXPECT_EQ(fake_files().files,
               (FakeFolder{{kHosts, {"mine"}}, {kLast, {"second"}}}));
-    EXPECT_EQ(fake_etc().calls, 0);
+    EXPECT_EQ(fake_files().calls, 0);
   }
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr char kUsers[] = "10.0.0.1 intranet\r\n";
-const FakeFile kDefaultFile = {kDefaultHosts, true};
+const FakeFile kDefaultFile = {kDefaultLine, true};
 
 TEST(Procedures, ConnectionResetAndTroubleshootingRunTheirStepsInOrder) {
   const struct {
@@ -26,8 +26,8 @@ TEST(Procedures, ConnectionResetAndTroubleshootingRunTheirStepsInOrder) {
     fake_start("", {{kHosts, {kUsers}}});
     EXPECT_EQ(run_to_end(c.procedure), kExitDone);
     EXPECT_EQ(fake_output(), c.screen);
-    EXPECT_EQ(fake_etc().files, (FakeFolder{{kHosts, {kUsers}}}));
-    EXPECT_EQ(fake_etc().calls, 0) << "a file call";
+    EXPECT_EQ(fake_files().files, (FakeFolder{{kHosts, {kUsers}}}));
+    EXPECT_EQ(fake_files().calls, 0) << "a file call";
   }
 }
 
@@ -71,7 +71,7 @@ TEST(Procedures, HostsResetSaysWhatItDid) {
        kExitDone},
       {"a hidden read-only hosts file with the default line, as the last "
        "reset left it",
-       {{kHosts, {kDefaultHosts, true, false, true}},
+       {{kHosts, {kDefaultLine, true, false, true}},
         {kOriginal, first},
         {kLast, users}},
        false, "2\n",
@@ -79,14 +79,14 @@ TEST(Procedures, HostsResetSaysWhatItDid) {
        {{kHosts, kDefaultFile}, {kOriginal, first}, {kLast, users}},
        kExitDone},
       {"the default line and a line end: the user's",
-       {{kHosts, {std::string(kDefaultHosts) + "\r\n"}},
+       {{kHosts, {kDefaultLine + "\r\n"}},
         {kOriginal, first},
         {kLast, users}},
        false, "2\n",
        kChoice2Middle + kSetToDefaultWord + kRestartQuestion,
        {{kHosts, kDefaultFile},
         {kOriginal, first},
-        {kLast, {std::string(kDefaultHosts) + "\r\n"}}},
+        {kLast, {kDefaultLine + "\r\n"}}},
        kExitDone},
       {"Lasthosts.bak read-only",
        {{kHosts, users}, {kOriginal, first}, {kLast, {"second", true}}},
@@ -109,10 +109,10 @@ TEST(Procedures, HostsResetSaysWhatItDid) {
   for (const ResetCase& c : cases) {
     SCOPED_TRACE(c.name);
     fake_start(c.input, c.before);
-    fake_etc().write_fails = c.write_fails;
+    fake_files().write_fails = c.write_fails;
     EXPECT_EQ(run_to_end(reset_hosts_and_winsock), c.status);
     EXPECT_EQ(fake_output(), kChoice2Start + c.screen);
-    EXPECT_EQ(fake_etc().files, c.after);
+    EXPECT_EQ(fake_files().files, c.after);
   }
 }
 
@@ -149,6 +149,29 @@ TEST(Procedures, HostsRestoreSaysWhatItDid) {
        "2\n", false,
        kRestoreAttribs + "Last hosts file could not be restored.",
        {{kHosts, {"", false, true}}, {kLast, second}}},
+      // A hosts file of the user's in place is kept, where a restore of
+      // the last backup finds it when it can be.
+      {"the last, over a hosts file of the user's",
+       {{kHosts, {"mine"}}, {kOriginal, first}, {kLast, second}}, "2\n",
+       false,
+       kRestoreAttribs + kLastRestored + kept_as_word("Lasthosts.bak"),
+       {{kHosts, {"second", true}}, {kOriginal, first}, {kLast, {"mine"}}}},
+      {"the original, over a hosts file of the user's, Lasthosts.bak free",
+       {{kHosts, {"mine"}}, {kOriginal, first}}, "1\n", false,
+       kRestoreAttribs + kOriginalRestored + kept_as_word("Lasthosts.bak"),
+       {{kHosts, {"first", true}}, {kLast, {"mine"}}}},
+      {"the original, over a hosts file of the user's, both backups there",
+       {{kHosts, {"mine"}}, {kOriginal, first}, {kLast, second}}, "1\n",
+       false,
+       kRestoreAttribs + kOriginalRestored +
+           kept_as_word("Replacedhosts.bak"),
+       {{kHosts, {"first", true}}, {kLast, second}, {kReplaced, {"mine"}}}},
+      {"the original, no name left for the user's hosts file",
+       {{kHosts, {"mine"}}, {kOriginal, first}, {kLast, second},
+        {kReplaced, {"older"}}},
+       "1\n", false, kRestoreAttribs + kOriginalNotRestored,
+       {{kHosts, {"mine", true}}, {kOriginal, first}, {kLast, second},
+        {kReplaced, {"older"}}}},
       {"quit", both, "3\n", false, "", both},
       {"quit in a window of its own", both, "3\n", true, "", both},
       {"in a window of its own", both, "2\n", true,
@@ -161,7 +184,7 @@ TEST(Procedures, HostsRestoreSaysWhatItDid) {
     fake_set_own_window(c.own_window);
     EXPECT_EQ(run_to_end(restore_hosts), kExitDone);
     EXPECT_EQ(fake_output(), kRestoreMenuScreen + c.screen);
-    EXPECT_EQ(fake_etc().files, c.after);
+    EXPECT_EQ(fake_files().files, c.after);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "fake_process.h"
 #include "person/prompt.h"
 #include "person/process.h"
+#include "screens.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ struct Case {
   int answer;           // what read_choice returns, or kEnded
   std::string written;  // the whole output
   std::string unread;   // what the next read starts with
+  // Standard error, when the program ended: the word for an input that
+  // ended, unless another word said why it gave no answer.
+  std::string errors = kInputEndedWord;
 };
 
 std::string msg(int n) {
@@ -40,6 +44,7 @@ TEST_P(Prompt, ReadsAsTheMenusExpect) {
     status = ended.status;
   }
   EXPECT_EQ(answer, c.answer);
+  EXPECT_EQ(fake_errors(), c.answer == kEnded ? c.errors : std::string());
   if (c.answer == kEnded) {
     EXPECT_EQ(status, kExitEndOfInput);
   }
@@ -109,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Utf8MarkInTheMiddle", "9\r\n\xEF\xBB\xBF" "1\r\n2\r\n", 3, kSay,
              2, (kNine + kNine), "\r\n"},
         Case{"Utf16", std::string("\xFF\xFE" "3\0\r\0\n\0", 8), 3, kSay,
-             kEnded, "", ""}),
+             kEnded, "", "", kUtf16Word}),
     [](const testing::TestParamInfo<Case>& info) {
       return std::string(info.param.name);
     });

@@ -1,0 +1,95 @@
+// What choices 2 and 3 keep of the user's: a hosts file is moved to a
+// backup only on what was seen of it, and a restore never replaces a hosts
+// file of the user's, so that README.txt's advice (the last backup first,
+// then the original) loses nothing. Every file of the etc folder is
+// checked, byte for byte.
+#include "hosts_fixture.h"
+
+namespace {
+
+using Keeping = HostsFiles;
+
+// The user's entries kept by two resets (the first file in
+// Originalhosts.bak, the next in Lasthosts.bak), then restored as the
+// program advises: the last, and then the original. Each restore keeps the
+// hosts file it replaces, where the next one finds it.
+TEST_F(Keeping, TheAdvisedOrderAfterTwoResetsLosesNothing) {
+  const std::string first = "10.0.0.1 intranet\r\n";
+  const std::string second = "10.0.0.2 intranet\r\n";
+  lay_out(first, kAbsent, kAbsent);
+  ASSERT_EQ(run(kResetRestartLater).output, reset_screen());
+  remove_any(hosts());  // read-only where the commands act on it
+  write_file(hosts(), second);
+  ASSERT_EQ(run(kResetRestartLater).output, reset_screen());
+  expect_only({kDefault, first, second});
+
+  Outcome outcome = run(kRestoreLast);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, restore_screen(kLastRestored));
+  expect_only({second, first, kAbsent});
+
+  outcome = run(kRestoreOriginal);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output,
+            restore_screen(kOriginalRestored +
+                           console_text(kept_as_word("Lasthosts.bak"))));
+  expect_only({first, kAbsent, second});
+
+  // And the last again: the two trade places.
+  outcome = run(kRestoreLast);
+  EXPECT_EQ(outcome.output,
+            restore_screen(kLastRestored +
+                           console_text(kept_as_word("Lasthosts.bak"))));
+  expect_only({second, kAbsent, first});
+}
+
+// A hosts file that another program (malware, say) rewrote after a reset:
+// the original comes back in one go, and the rewritten file is kept under
+// a name of its own while both backup names are taken; when that name is
+// taken too, nothing is restored and nothing moves.
+TEST_F(Keeping, TheOriginalOverAHostsFileOfTheUsersKeepsIt) {
+  lay_out("rewritten", "first", "second");
+  Outcome outcome = run(kRestoreOriginal);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output,
+            restore_screen(kOriginalRestored +
+                           console_text(kept_as_word("Replacedhosts.bak"))));
+  expect_only({"first", kAbsent, "second", "rewritten"});
+
+  lay_out("rewritten again", "first", "second");
+  write_file(replaced(), "rewritten");
+  outcome = run(kRestoreOriginal);
+  EXPECT_EQ(outcome.output, restore_screen(kOriginalNotRestored));
+  expect_only({"rewritten again", "first", "second", "rewritten"});
+}
+
+// What decides a reset's move is what the file holds, not its size: a
+// user's hosts file exactly as long as the default line is backed up.
+TEST_F(Keeping, AHostsFileAsLongAsTheDefaultLineIsBackedUp) {
+  const std::string users = "10.1.2.3  printer.office1";
+  ASSERT_EQ(users.size(), kDefault.size());
+  lay_out(users, "first", "second");
+  Outcome outcome = run(kResetRestartLater);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, reset_screen(kSetToDefault));
+  expect_only({kDefault, "first", users});
+}
+
+// A scanner or a backup agent holding the default hosts file (an earlier
+// reset's) with read and delete sharing: it can be renamed but not read.
+// A file that may hold no more than the default line is not moved over the
+// user's own Lasthosts.bak: it is left as it was, and the screen says so.
+TEST_F(Keeping, AnUnreadableHostsFileThatMayBeTheDefaultStays) {
+  lay_out(kDefault, "first", "mine");
+  HANDLE holder = CreateFileA(hosts().c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  Outcome outcome = run(kResetRestartLater);
+  CloseHandle(holder);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, reset_screen(kNotBackedUp));
+  expect_only({kDefault, "first", "mine"});
+}
+
+}  // namespace
