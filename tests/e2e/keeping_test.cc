@@ -43,6 +43,47 @@ TEST_F(Keeping, TheAdvisedOrderAfterTwoResetsLosesNothing) {
   expect_only({second, kAbsent, first});
 }
 
+// A restore of the last backup over a hosts file of the user's ended after
+// each of its renames (closed window, Ctrl+C): every content is under a
+// name a person can find, and the next restore of the last finds the
+// files as they were before, or after, and ends the swap.
+TEST_F(Keeping, ASwapEndedAfterEachMoveIsFinishedByTheNextRun) {
+  const struct {
+    const char* name;
+    int move;
+    Files between;  // the hosts file's own content is in Swaphosts.bak
+    Files after;
+    std::string said;
+  } cases[] = {
+      {"ended after the hosts file went out of the way", 1,
+       {kAbsent, "first", "second"},
+       {"second", "first", "mine"},
+       kLastRestored + console_text(kept_as_word("Lasthosts.bak"))},
+      {"ended after the backup came in", 2,
+       {"second", "first", kAbsent},
+       {"mine", "first", "second"},
+       kLastRestored + console_text(kept_as_word("Lasthosts.bak"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out("mine", "first", "second");
+    RunOptions options;
+    options.input = kRestoreLast;
+    options.environment = test_environment(log_);
+    options.cut = {c.move, true};
+    Outcome cut = run_netmend(options);
+    EXPECT_TRUE(cut.cut_short);
+    EXPECT_EQ(read_file(hosts()), c.between.hosts);
+    EXPECT_EQ(read_file(last()), c.between.last);
+    EXPECT_EQ(read_file(swap_name()), "mine");
+
+    Outcome again = run(kRestoreLast);
+    EXPECT_EQ(again.status, 0u);
+    EXPECT_EQ(again.output, restore_screen(c.said));
+    expect_only(c.after);
+  }
+}
+
 // A hosts file that another program (malware, say) rewrote after a reset:
 // the original comes back in one go, and the rewritten file is kept under
 // a name of its own while both backup names are taken; when that name is
