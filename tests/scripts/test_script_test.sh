@@ -25,6 +25,11 @@ for tool in wine wineserver wineboot; do
   stand_in "$tool" 'exit 0'
 done
 stand_in cmake 'exit 0'
+# npm: installs the linter, logs that it did, and fails when told to.
+stand_in npm '
+echo "npm $* in ${PWD#"$CHECKOUT/"}" >>"$CHECKOUT/npm-ran"
+mkdir -p node_modules
+exit "${STAND_IN_NPM_STATUS:-0}"'
 # ctest: two tests a preset; the preset STAND_IN_FAILING fails its second.
 # Its LastTest.log holds a gtest skip and a rerun, as the real ones do.
 stand_in ctest '
@@ -57,7 +62,7 @@ done
 developers_hosts=$checkout/build/wineprefix32/drive_c/windows/system32/drivers/etc/hosts
 
 run_test() {  # VAR=VALUE...
-  env "$@" PATH="$work/bin:$PATH" "$checkout/scripts/test" \
+  env "$@" CHECKOUT="$checkout" PATH="$work/bin:$PATH" "$checkout/scripts/test" \
     </dev/null >"$work/out" 2>&1
   status=$?
 }
@@ -90,4 +95,18 @@ check "a changed hosts file of the developer's fails the run" \
   test "$status" -eq 1
 check "and it is named" grep -q "FAILED: the tests changed the hosts" \
   "$work/out"
+# The linter: installed by the first run, by no later one while its
+# lockfile stays as it is, again once it changed or an install failed.
+npm_runs() { grep -c "^npm ci in build/lint$" "$checkout/npm-ran"; }
+show_failure() { cat "$work/out"; cat "$checkout/npm-ran"; }
+check "the linter is installed once for all the runs" test "$(npm_runs)" -eq 1
+echo '{}' >>"$checkout/scripts/lint/package-lock.json"
+run_test STAND_IN_CORES=2 STAND_IN_NPM_STATUS=1
+check "a changed lockfile installs it again" test "$(npm_runs)" -eq 2
+check "a failed install fails the run" test "$status" -eq 1
+check "and says so" grep -q "Installing the linter failed" "$work/out"
+run_test STAND_IN_CORES=2
+check "the next run installs it again" test "$(npm_runs)" -eq 3
+run_test STAND_IN_CORES=2
+check "and then no more" test "$(npm_runs)" -eq 3
 checks_done
