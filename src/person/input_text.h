@@ -1,6 +1,6 @@
-// The rules that turn the bytes of standard input into the text the
-// prompt reads. Portable: the Win32 reader applies them to what ReadFile
-// gives, the tests' fake input to its string.
+// The byte rules of standard input that the reader (input.cc) applies to
+// what each read hands it: the byte order mark at the start, Ctrl+Z, and
+// where a typed line ends. Portable: no read of their own.
 #ifndef NETMEND_PERSON_INPUT_TEXT_H_
 #define NETMEND_PERSON_INPUT_TEXT_H_
 

@@ -40,9 +40,9 @@ inline const std::string kMainMenuScreen =
     "\n" +
     kPromptScreen;
 
-// The advice after the configuration: texts A, B and C of choice 1, and
-// D, E and F of choice 4.
-inline const std::string kAdviceAbc =
+// The advice after the configuration on the last screen of choice 1, and
+// of choice 4.
+inline const std::string kChoice1Advice =
     "\n"
     "If you can not connect to the internet first unplug the power\n"
     "from your modem. Wait 5 minutes. Then plug it in and attempt to\n"
@@ -60,7 +60,7 @@ inline const std::string kAdviceAbc =
     "If any of the values are \"Media Disconnected\"\n"
     "choice 4 will most likely solve your problem.\n"
     "\n";
-inline const std::string kAdviceDef =
+inline const std::string kChoice4Advice =
     "\n"
     "Read all instructions before taking action.\n"
     "If you still can not reach the internet then check\n"
@@ -97,13 +97,13 @@ inline const std::string kChoice1Screen =
     "\t(+) IP and DNS Released and Renewed{ipconfig}\n"
     "{pause}{cls}\n"
     "\t(+) IP and DNS Released and Renewed{ipconfig}" +
-    kAdviceAbc +
+    kChoice1Advice +
     "{pause}";
 
 inline const std::string kChoice4Screen =
     "{cls}{ipconfig}\n"
     "{pause}{cls}{ipconfig}" +
-    kAdviceDef +
+    kChoice4Advice +
     "{pause}";
 
 // What standard error says of answers in UTF-16, which it reads none of.
