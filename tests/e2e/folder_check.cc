@@ -51,14 +51,18 @@ void say(const std::wstring& sentence) {
   WriteFile(out, bytes.data(), DWORD(bytes.size()), &written, nullptr);
 }
 
-const bool checked = [] {
-  const std::wstring unfit = folder_unfit_for_the_tests();
-  if (!unfit.empty()) {
-    say(unfit);
-    ExitProcess(2);
+// Before every other initializer: the screens of texts.h ask the system
+// for its words, in folders of TEMP, as the program starts.
+struct CheckedFirst {
+  CheckedFirst() {
+    const std::wstring unfit = folder_unfit_for_the_tests();
+    if (!unfit.empty()) {
+      say(unfit);
+      ExitProcess(2);
+    }
   }
-  return true;
-}();
+};
+__attribute__((init_priority(101))) const CheckedFirst checked_first;
 
 }  // namespace
 

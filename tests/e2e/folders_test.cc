@@ -192,7 +192,7 @@ Ended run_tests(const Start& start, const std::string& filter) {
 
 // The value of the property |name| that a test of |report| recorded.
 std::string property(const std::string& report, const std::string& name) {
-  const std::string key = name + "=\"";
+  const std::string key = "\"" + name + "\" value=\"";
   const size_t at = report.find(key);
   if (at == std::string::npos)
     return "<none>";

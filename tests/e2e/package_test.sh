@@ -87,12 +87,15 @@ PY
 }
 etc_before=$(etc_state)
 
-# Wine itself needs HOME and PATH; nothing else of Linux's goes in.
+# Wine itself needs HOME and PATH, and a UTF-8 LC_CTYPE to give Linux a
+# name for a file whose name is not ASCII (C:\Users\Jürgen); nothing else
+# of Linux's goes in.
 linux_free_wine=$work/wine
 cat >"$linux_free_wine" <<WRAPPER
 #!/bin/sh
 cd /
-exec env -i HOME="\$HOME" PATH=/usr/bin:/bin WINEPREFIX="$WINEPREFIX" \\
+exec env -i HOME="\$HOME" PATH=/usr/bin:/bin LC_CTYPE=C.UTF-8 \\
+  WINEPREFIX="$WINEPREFIX" \\
   WINEARCH="${WINEARCH:-}" WINEDEBUG="${WINEDEBUG:--all}" \\
   WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-}" \\
   \${GTEST_TOTAL_SHARDS:+GTEST_TOTAL_SHARDS=\$GTEST_TOTAL_SHARDS} \\
