@@ -17,11 +17,14 @@ namespace {
 
 // The recorder hands on the line after its " /d /c ", whatever the path
 // before it: netmend names the interpreter by its long path, blanks and
-// all, where the volume keeps no short names.
+// all, where the volume keeps no short names. (The interpreter passes
+// over most of what stands before its /c; not a "/c" in a path written
+// with slashes, as Windows takes it too.)
 TEST(Recorder, HandsOnTheLineAfterItsSwitchesWhateverThePathBeforeThem) {
   for (const std::string lead :
        {"record_cmd.exe", "C:\\with blanks\\record cmd.exe",
-        "\"C:\\with blanks\\record cmd.exe\""}) {
+        "\"C:\\with blanks\\record cmd.exe\"",
+        "C:/with blanks/c/record cmd.exe"}) {
     SCOPED_TRACE(lead);
     const std::string dir = make_temp_dir();
     std::string line = lead + " /d /c exit 7";
