@@ -237,7 +237,7 @@ TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
   }
   Outcome quits = run(kQuit);
   EXPECT_EQ(quits.status, 0u);
-  EXPECT_EQ(quits.output, kStart + marker("cls"));
+  EXPECT_EQ(quits.output, kStart + cleared());
 
   send_and_close(first, "3\r\n");
   Outcome outcome = finish_netmend(first);

@@ -14,7 +14,7 @@ TEST(Menu, QuitClearsTheScreenAndEnds) {
     Outcome run = run_netmend(kQuit, from, test_environment());
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.status, 0u);
-    EXPECT_EQ(run.output, kStart + marker("cls"));
+    EXPECT_EQ(run.output, kStart + cleared());
   }
 }
 
@@ -25,8 +25,8 @@ TEST(Menu, AnswerOutOfRangeIsAskedForAgainInSilence) {
   EXPECT_EQ(run.status, 0u);
   // Choice 4 begins with its "cls": nothing stands between the answers.
   ASSERT_GE(run.output.size(), kStart.size());
-  EXPECT_EQ(run.output.substr(0, kStart.size() + marker("cls").size() * 2),
-            kStart + marker("cls") + marker("cls"));
+  EXPECT_EQ(run.output.substr(0, kStart.size() + cleared().size() * 2),
+            kStart + cleared() + cleared());
   EXPECT_EQ(read_file(log), "ipconfig\r\nipconfig\r\n");
 }
 
@@ -112,7 +112,7 @@ TEST_F(MenuToRestore, AnswersFilesFromWindowsTools) {
       {"UTF-8 mark", kMark + "3\r\n3\r\n", kRestoreMenu, 0, ""},
       {"UTF-8 mark alone", kMark, kStart, 2, console_text(kInputEndedWord)},
       {"UTF-8 mark inside", "9\r\n" + kMark + "4\r\n5\r\n",
-       kStart + marker("cls"), 0, ""},
+       kStart + cleared(), 0, ""},
       {"UTF-16 little-endian", "\xFF\xFE" "3\0\r\0\n\0" "3\0\r\0\n\0"s,
        kStart, 2, console_text(kUtf16Word)},
       {"UTF-16 big-endian", "\xFE\xFF\0" "3\0\r\0\n\0" "3\0\r\0\n"s,

@@ -153,7 +153,7 @@ TEST_F(NativeTools, InterpreterOnlyInTheNativeFolderIsFound) {
   set_variable(environment, "COMSPEC", comspec);
   Outcome outcome = run_netmend(kQuit, Input::kFile, environment);
   EXPECT_EQ(outcome.status, 0u);
-  EXPECT_EQ(outcome.output, kStart + marker("cls", comspec));
+  EXPECT_EQ(outcome.output, kStart + cleared(comspec));
 }
 
 }  // namespace

@@ -10,8 +10,16 @@
 # and mark for mark, every test of the part must have run, and the tests
 # of the system's own Windows folder must be reported skipped with their
 # reason. A test that Wine spoiled is run once more, as run_e2e.sh says.
-# Usage: package_test.sh WINE PACKAGE.zip TRIPWIRE.exe RUN_E2E.sh
+# With --german, the prefix's interpreter answers as a German Windows'
+# does (german_cmd.exe, see there), and must have answered.
+# Usage: package_test.sh [--german GERMAN_CMD.exe] WINE PACKAGE.zip
+#                        TRIPWIRE.exe RUN_E2E.sh
 set -euo pipefail
+german=
+if [ "${1:-}" = --german ]; then
+  german=$2
+  shift 2
+fi
 wine=$1 package=$2 tripwire=$3 run_e2e=$4
 : "${WINEPREFIX:?}"
 drive_c=$WINEPREFIX/drive_c
@@ -38,6 +46,27 @@ done
 "$wine" regedit /s 'C:\netmend-tripwires.reg' </dev/null >/dev/null 2>&1
 rm -f "$drive_c/netmend-tripwires.reg"
 rm -rf "$drive_c/netmend-tripwire" "$drive_c/netmend-tests"
+
+# The German interpreter as the system's cmd.exe of each system folder, the
+# real one beside it in real\cmd.exe; Wine is told to take the file for
+# cmd.exe, and its own program where the file is only Wine's placeholder
+# (the real one's).
+german_interpreter() {
+  for dir in system32 syswow64; do
+    [ -d "$drive_c/windows/$dir" ] || continue
+    if [ ! -e "$drive_c/windows/$dir/real/cmd.exe" ]; then
+      mkdir -p "$drive_c/windows/$dir/real"
+      mv "$drive_c/windows/$dir/cmd.exe" "$drive_c/windows/$dir/real/cmd.exe"
+    fi
+    rm -f "$drive_c/windows/$dir/cmd.exe"
+    cp "$german" "$drive_c/windows/$dir/cmd.exe"
+  done
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]\r\n"cmd.exe"="native,builtin"\r\n' \
+    >"$drive_c/netmend-german.reg"
+  "$wine" regedit /s 'C:\netmend-german.reg' </dev/null >/dev/null 2>&1
+  rm -f "$drive_c/netmend-german.reg" "$drive_c/netmend-german.log"
+}
+[ -z "$german" ] || german_interpreter
 unzip -q "$package" -d "$drive_c/netmend-tests"
 
 # The etc folder's files: name, mode, Wine's DOS attributes, content.
@@ -58,12 +87,15 @@ PY
 }
 etc_before=$(etc_state)
 
-# Wine itself needs HOME and PATH; nothing else of Linux's goes in.
+# Wine itself needs HOME and PATH, and a UTF-8 LC_CTYPE to give Linux a
+# name for a file whose name is not ASCII (C:\Users\Jürgen); nothing else
+# of Linux's goes in.
 linux_free_wine=$work/wine
 cat >"$linux_free_wine" <<WRAPPER
 #!/bin/sh
 cd /
-exec env -i HOME="\$HOME" PATH=/usr/bin:/bin WINEPREFIX="$WINEPREFIX" \\
+exec env -i HOME="\$HOME" PATH=/usr/bin:/bin LC_CTYPE=C.UTF-8 \\
+  WINEPREFIX="$WINEPREFIX" \\
   WINEARCH="${WINEARCH:-}" WINEDEBUG="${WINEDEBUG:--all}" \\
   WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-}" \\
   \${GTEST_TOTAL_SHARDS:+GTEST_TOTAL_SHARDS=\$GTEST_TOTAL_SHARDS} \\
@@ -114,6 +146,13 @@ skips() {  # SUITE_PATTERN REASON
       fail "no reason given for the skipped tests of $1"
   fi
 }
+# The German interpreter answered the run's cls and pause.
+if [ -n "$german" ]; then
+  for line in cls pause; do
+    tr -d '\r' <"$drive_c/netmend-german.log" 2>/dev/null | grep -qx "$line" ||
+      fail "the German interpreter answered no $line"
+  done
+fi
 skips 'SystemWindowsFolder|NativeTools' "run-tests.cmd --disposable runs it"
 skips 'Unmovable' "which this Wine prefix does not reach"
 [ "$failures" -eq 0 ]

@@ -1,6 +1,8 @@
 // A stand-in command interpreter for the tests: it writes its own command
-// line between brackets to standard output, then runs the rest of the line
-// through the system's cmd.exe and returns its exit status.
+// line between brackets to standard output, then runs the line after its
+// " /d /c " through the system's cmd.exe and returns its exit status. The
+// path before it may hold blanks (unquoted, where a volume keeps no short
+// names); no file name holds a slash.
 #include <windows.h>
 
 #include <string>
@@ -15,9 +17,11 @@ int main() {
   char system_dir[MAX_PATH];
   UINT size = GetSystemDirectoryA(system_dir, MAX_PATH);
   const std::string cmd = std::string(system_dir, size) + "\\cmd.exe";
-  const size_t blank = line.find(' ');
+  size_t rest = line.find(" /d /c ");
+  if (rest == std::string::npos)
+    rest = line.find(' ');
   std::string command_line =
-      "cmd.exe" + (blank == std::string::npos ? "" : line.substr(blank));
+      "cmd.exe" + (rest == std::string::npos ? "" : line.substr(rest));
 
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;

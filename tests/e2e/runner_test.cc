@@ -22,7 +22,7 @@ TEST(Runner, WithoutComspecFindsCmdExeOnPath) {
                ";" + other + ";" + dir + ";" + system_windows_dir() + "\\system32");
   Outcome run = run_netmend(kQuit, Input::kFile, environment);
   EXPECT_EQ(run.status, 0u);
-  EXPECT_EQ(run.output, kStart + marker("cls", cmd));
+  EXPECT_EQ(run.output, kStart + cleared(cmd));
 }
 
 // Elevated, a CMD.EXE planted in the current directory or beside the
@@ -50,7 +50,7 @@ TEST(Runner, NeverTakesCmdExeFromTheCurrentOrTheProgramsDirectory) {
   options.working_dir = current;
   Outcome run = run_netmend(options);
   EXPECT_EQ(run.status, 0u);
-  EXPECT_EQ(run.output, kStart + marker("cls", on_path + "\\CMD.EXE"));
+  EXPECT_EQ(run.output, kStart + cleared(on_path + "\\CMD.EXE"));
 }
 
 TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
@@ -58,7 +58,7 @@ TEST(Runner, ComspecIsMatchedWithoutRegardToCase) {
   set_variable(environment, "COMSPEC", "");
   environment.push_back("cOmSpEc=" + recorder_path());
   Outcome run = run_netmend(kQuit, Input::kFile, environment);
-  EXPECT_EQ(run.output, kStart + marker("cls"));
+  EXPECT_EQ(run.output, kStart + cleared());
 }
 
 TEST(Runner, NoInterpreterAnywhereRunsNothing) {
@@ -87,7 +87,7 @@ TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", cmd);
   Outcome run = run_netmend(kQuit, Input::kFile, environment);
-  EXPECT_EQ(run.output, kStart + marker("cls", cmd));
+  EXPECT_EQ(run.output, kStart + cleared(cmd));
 }
 
 }  // namespace

@@ -14,54 +14,71 @@ std::string system_cmd() {
   return std::string(dir, size) + "\\cmd.exe";
 }
 
-// What the system's interpreter writes, on standard output and standard
-// error together, for "/d /c |line|", with nothing on standard input.
-std::string interpreter_says(const std::string& line) {
+// The folder netmend starts its commands in.
+std::string system_windows_folder() {
+  char dir[MAX_PATH];
+  const UINT size = GetSystemWindowsDirectoryA(dir, MAX_PATH);
+  return std::string(dir, size);
+}
+
+// What the system's interpreter writes to standard output and to standard
+// error for "/d /c |line|", run as netmend runs its commands: each into a
+// file, a key (one byte) on standard input, in the system's Windows folder.
+struct Said {
+  std::string output, errors;
+};
+Said interpreter_says(const std::string& line) {
   const std::string dir = make_temp_dir();
-  write_file(dir + "\\stdin", "");
+  write_file(dir + "\\stdin", "a");
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE in = CreateFileA((dir + "\\stdin").c_str(), GENERIC_READ,
-                          FILE_SHARE_READ, &inherit, OPEN_EXISTING, 0,
-                          nullptr);
-  HANDLE out = CreateFileA((dir + "\\said").c_str(), GENERIC_WRITE,
-                           FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0,
-                           nullptr);
+  const auto open = [&](const char* name, DWORD access, DWORD creation) {
+    return CreateFileA((dir + name).c_str(), access,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in;
-  startup.hStdOutput = out;
-  startup.hStdError = out;
+  startup.hStdInput = open("\\stdin", GENERIC_READ, OPEN_EXISTING);
+  startup.hStdOutput = open("\\stdout", GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdError = open("\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
   PROCESS_INFORMATION process = {};
   std::string command_line = "cmd.exe /d /c " + line;
   if (CreateProcessA(system_cmd().c_str(), &command_line[0], nullptr,
-                     nullptr, TRUE, 0, nullptr, dir.c_str(), &startup,
-                     &process)) {
+                     nullptr, TRUE, 0, nullptr, system_windows_folder().c_str(),
+                     &startup, &process)) {
     WaitForSingleObject(process.hProcess, 30 * 1000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  CloseHandle(in);
-  CloseHandle(out);
-  return read_file(dir + "\\said");
+  CloseHandle(startup.hStdInput);
+  CloseHandle(startup.hStdOutput);
+  CloseHandle(startup.hStdError);
+  return {read_file(dir + "\\stdout"), read_file(dir + "\\stderr")};
 }
 
 // A name no file has, in a folder of the tests' own, without blanks: it
 // goes to attrib unquoted, as netmend's hosts file does.
 std::string missing_path() {
-  return short_path(make_temp_dir()) + "\\missing";
+  return blank_free_dir() + "\\missing";
 }
 
 }  // namespace
 
+const std::string& cls_text() {
+  static const std::string text = interpreter_says("cls").output;
+  return text;
+}
+
 const std::string& pause_text() {
-  static const std::string text = interpreter_says("pause");
+  static const std::string text = interpreter_says("pause").output;
   return text;
 }
 
 std::string attrib_finds_no_file(const std::string& path) {
   static const std::string missing = missing_path();
-  static const std::string said = interpreter_says("attrib " + missing);
+  static const std::string said =
+      interpreter_says("attrib -H -R " + missing).output;
   const size_t at = said.find(missing);
   if (at == std::string::npos)
     return said;
@@ -71,7 +88,8 @@ std::string attrib_finds_no_file(const std::string& path) {
 const std::string& cannot_start_word() {
   static const std::string word = [] {
     const std::string name = "netmend-no-such-tool";
-    const std::string said = interpreter_says(name);
+    const Said answer = interpreter_says(name);
+    const std::string said = answer.output + answer.errors;
     const size_t at = said.find(name);
     if (at == std::string::npos)
       return said.substr(0, said.find('\r'));

@@ -42,12 +42,14 @@ TempDirs& temp_dirs() {
 
 }  // namespace
 
-std::string make_temp_dir() {
+std::string make_temp_dir(const std::string& base) {
   static int count = 0;
-  char base[MAX_PATH];
-  GetTempPathA(MAX_PATH, base);
+  char temp[MAX_PATH];
+  const std::string in =
+      base.empty() ? std::string(temp, GetTempPathA(MAX_PATH, temp))
+                   : base + "\\";
   for (;;) {
-    std::string dir = std::string(base) + "netmend-test-" +
+    std::string dir = in + "netmend-test-" +
                       std::to_string(GetCurrentProcessId()) + "-" +
                       std::to_string(++count);
     if (CreateDirectoryA(dir.c_str(), nullptr)) {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-// A fresh, empty directory for one test, removed with everything in it
-// when the test program ends.
-std::string make_temp_dir();
+// A fresh, empty directory for one test, in TEMP or in |base|, removed
+// with everything in it when the test program ends.
+std::string make_temp_dir(const std::string& base = "");
 
 // Removes |path|, a file or a folder with everything in it.
 void remove_tree(const std::string& path);

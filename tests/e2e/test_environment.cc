@@ -42,12 +42,34 @@ namespace {
 
 bool system_folder_asked = false;
 
+// Where the tests' folders without blanks lie: a folder in TEMP, by its
+// short (8.3) path; where that still holds a blank (a user folder such as
+// "C:\Users\Anna Maria" on a volume that keeps no short names), a folder of
+// the tests' own at the root of the system drive, removed at the end as
+// every folder of make_temp_dir() is. NETMEND_SHORT_NAMES=off makes the
+// tests take the volume for one without short names, which Wine always
+// makes.
+std::string blank_free_base() {
+  static const std::string base = [] {
+    const std::string in_temp = make_temp_dir();
+    const std::string named = own_variable("NETMEND_SHORT_NAMES") == "off"
+                                  ? in_temp
+                                  : short_path(in_temp);
+    if (named.find(' ') == std::string::npos)
+      return named;
+    char windows[MAX_PATH];
+    GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    return make_temp_dir(std::string(windows, 2));
+  }();
+  return base;
+}
+
 // A folder laid out as a Windows folder is, as far as netmend looks.
 std::string tests_own_windows_dir() {
   static const std::string dir = [] {
     // Without blanks, as a Windows folder's path is: the commands name it
     // through %SystemRoot% without quotes.
-    const std::string windows = short_path(make_temp_dir()) + "\\windows";
+    const std::string windows = blank_free_dir() + "\\windows";
     std::string path = windows;
     for (const char* part : {"", "\\system32", "\\drivers", "\\etc"}) {
       path += part;
@@ -86,6 +108,13 @@ std::string short_path(const std::string& path) {
   char buffer[MAX_PATH];
   DWORD size = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
   return size == 0 || size >= MAX_PATH ? path : std::string(buffer, size);
+}
+
+std::string blank_free_dir() {
+  static int count = 0;
+  const std::string dir = blank_free_base() + "\\" + std::to_string(++count);
+  CreateDirectoryA(dir.c_str(), nullptr);
+  return dir;
 }
 
 std::vector<std::string> test_environment(const std::string& tool_log) {

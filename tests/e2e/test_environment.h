@@ -14,6 +14,10 @@ std::string recorder_path();
 std::string standins_dir();
 std::string short_path(const std::string& path);
 
+// A fresh folder of the tests' own whose path holds no blank, as the
+// commands need one: netmend names the Windows folder in them unquoted.
+std::string blank_free_dir();
+
 // The Windows folder the tests give netmend (windir and SystemRoot), with
 // its system32\drivers\etc: one of the tests' own, so that no test changes
 // the computer's own, unless a test asked for the system's (only on a

@@ -22,8 +22,9 @@ using CommandWrites = std::vector<std::pair<std::string, std::string>>;
 // A screen of screens.h as netmend writes it under the tests: each command
 // "{LINE}" becomes the recorder's marker, "[<recorder> /d /c LINE]" and
 // its line end, followed by what the command wrote (the next row of
-// |writes| for its line; for a pause, else, the interpreter's pause
-// text); every other line end goes out as CR LF, as netmend writes it.
+// |writes| for its line; for a cls or a pause, else, what the system's
+// interpreter writes for it); every other line end goes out as CR LF, as
+// netmend writes it.
 inline std::string e2e_screen(const std::string& host,
                               CommandWrites writes = {}) {
   std::string bytes;
@@ -40,12 +41,20 @@ inline std::string e2e_screen(const std::string& host,
     if (row != writes.end()) {
       bytes += row->second;
       writes.erase(row);
+    } else if (line == "cls") {
+      bytes += cls_text();
     } else if (line == "pause") {
       bytes += pause_text();
     }
     at = close + 1;
   }
   return bytes;
+}
+
+// The menu's "cls" as the interpreter |named| runs it: its marker and what
+// the system's interpreter writes for it.
+inline std::string cleared(const std::string& named = recorder_path()) {
+  return marker("cls", named) + cls_text();
 }
 
 // Everything up to and with the answer taken at the main menu.

@@ -1,6 +1,7 @@
 // The shipped netmend.exe must start on Windows XP SP3: an i386 console
 // program that asks for no newer system than 5.1 and imports only what XP's
-// KERNEL32.dll and msvcrt.dll provide.
+// KERNEL32.dll and msvcrt.dll provide. So must every program of the test
+// package, on XP SP3 and, the 64-bit ones, on XP x64 (5.2).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -48,19 +50,180 @@ const std::map<std::string, std::set<std::string>> kXpImports = {
       "strcmp", "strlen", "strncmp", "vfprintf"}},
 };
 
-class Pe : public testing::Test {
- protected:
-  void SetUp() override {
-    std::ifstream in(netmend_path(), std::ios::binary);
-    ASSERT_TRUE(in) << netmend_path();
+// What the test package's programs import but netmend.exe's list above
+// may not hold, checked the same way: for the 32-bit programs against
+// Windows XP SP3, for the 64-bit ones against Windows XP x64. Exact too:
+// each name is imported by at least one program of the package of its
+// kind but netmend.exe.
+const std::map<std::string, std::set<std::string>> kXpImportsOfTheTests = {
+    {"KERNEL32.dll",
+     {"CloseHandle", "ContinueDebugEvent", "CopyFileA", "CopyFileW",
+      "CreateDirectoryA", "CreateDirectoryW", "CreateEventA", "CreateFileA",
+      "CreatePipe", "CreateProcessA", "CreateProcessW", "CreateSemaphoreW",
+      "CreateThread", "CreateToolhelp32Snapshot", "DebugBreak",
+      "DeleteCriticalSection", "DeleteFileA", "DuplicateHandle",
+      "EnterCriticalSection", "ExitProcess", "FindClose", "FindFirstFileA",
+      "FindNextFileA", "FlushInstructionCache", "FormatMessageA",
+      "FreeEnvironmentStringsW", "FreeLibrary", "GetACP", "GetCommandLineA",
+      "GetConsoleMode", "GetCurrentProcess", "GetCurrentProcessId",
+      "GetCurrentThread", "GetCurrentThreadId", "GetEnvironmentStringsW",
+      "GetEnvironmentVariableA", "GetExitCodeProcess", "GetFileAttributesA",
+      "GetLastError", "GetModuleFileNameA", "GetModuleFileNameW",
+      "GetModuleHandleA", "GetModuleHandleW", "GetNativeSystemInfo",
+      "GetProcAddress", "GetProcessHeap", "GetShortPathNameA",
+      "GetStartupInfoA", "GetStdHandle", "GetSystemDirectoryA",
+      "GetSystemTimeAsFileTime", "GetSystemWindowsDirectoryA",
+      "GetSystemWow64DirectoryA", "GetTempFileNameA", "GetTempPathA",
+      "GetTempPathW", "GetThreadContext", "GetThreadPriority",
+      "GetTimeZoneInformation", "GetWindowsDirectoryA", "HeapFree",
+      "InitializeCriticalSection", "IsDBCSLeadByteEx", "IsWow64Process",
+      "LeaveCriticalSection", "LoadLibraryA", "LoadLibraryW", "LocalFree",
+      "MoveFileA", "MultiByteToWideChar", "OpenMutexA", "OpenProcess",
+      "OpenThread", "OutputDebugStringA", "Process32First", "Process32Next",
+      "ReadFile", "ReadProcessMemory", "ReleaseSemaphore", "RemoveDirectoryA",
+      "ResumeThread", "SetErrorMode", "SetEvent", "SetFileAttributesA",
+      "SetHandleInformation", "SetLastError", "SetThreadContext",
+      "SetThreadPriority", "SetUnhandledExceptionFilter", "Sleep",
+      "TerminateProcess", "TlsAlloc", "TlsFree", "TlsGetValue", "TlsSetValue",
+      "VirtualProtect", "VirtualQuery", "WaitForDebugEvent",
+      "WaitForMultipleObjects", "WaitForSingleObject", "WideCharToMultiByte",
+      "WriteConsoleW", "WriteFile", "WriteProcessMemory"}},
+    {"msvcrt.dll",
+     {"__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln",
+      "__p__commode", "__p__fmode", "__set_app_type", "__setusermatherr",
+      "_amsg_exit", "_cexit", "_close", "_creat", "_dup", "_dup2", "_errno",
+      "_exit", "_fdopen", "_filelengthi64", "_fileno", "_fstat64", "_getcwd",
+      "_initterm", "_iob", "_isatty", "_lock", "_lseeki64", "_mkdir",
+      "_nextafter", "_onexit", "_open_osfhandle", "_read", "_set_error_mode",
+      "_stat", "_strdup", "_stricmp", "_unlock", "_wcsicmp", "_wfopen",
+      "_write", "abort", "atoi", "calloc", "exit", "fclose", "fflush",
+      "fgetpos", "fopen", "fprintf", "fputc", "fputs", "fputwc", "fread",
+      "free", "fseek", "fsetpos", "ftell", "fwprintf", "fwrite", "getc",
+      "getenv", "getwc", "iscntrl", "islower", "isspace", "isupper",
+      "iswctype", "isxdigit", "localeconv", "localtime", "malloc", "memchr",
+      "memcmp", "memcpy", "memmove", "memset", "putc", "putwc", "realloc",
+      "remove", "setlocale", "setvbuf", "signal", "strchr", "strcmp",
+      "strcoll", "strerror", "strftime", "strlen", "strncmp", "strrchr",
+      "strstr", "strtol", "strxfrm", "toupper", "towlower", "towupper",
+      "ungetc", "ungetwc", "vfprintf", "wcscmp", "wcscoll", "wcsftime",
+      "wcslen", "wcsstr", "wcsxfrm"}},
+    {"ADVAPI32.dll",
+     {"GetNamedSecurityInfoA", "RegCloseKey", "RegCreateKeyExA",
+      "RegDeleteValueA", "RegSetValueExA", "SetEntriesInAclA",
+      "SetNamedSecurityInfoA"}},
+};
+const std::map<std::string, std::set<std::string>> kXpX64ImportsOfTheTests = {
+    {"KERNEL32.dll",
+     {"CloseHandle", "CreateFileA", "CreateSemaphoreW",
+      "CreateToolhelp32Snapshot", "DeleteCriticalSection",
+      "EnterCriticalSection", "GetCommandLineA", "GetCurrentProcessId",
+      "GetCurrentThreadId", "GetEnvironmentVariableA", "GetLastError",
+      "GetModuleFileNameA", "GetModuleHandleW", "GetNativeSystemInfo",
+      "GetProcAddress", "GetStartupInfoA", "InitializeCriticalSection",
+      "IsDBCSLeadByteEx", "IsWow64Process", "LeaveCriticalSection",
+      "LoadLibraryW", "MultiByteToWideChar", "OpenProcess", "Process32First",
+      "Process32Next", "RaiseException", "ReleaseSemaphore",
+      "RtlCaptureContext", "RtlLookupFunctionEntry", "RtlUnwindEx",
+      "RtlVirtualUnwind", "SetLastError", "SetUnhandledExceptionFilter",
+      "Sleep", "TlsAlloc", "TlsFree", "TlsGetValue", "TlsSetValue",
+      "VirtualProtect", "VirtualQuery", "WaitForSingleObject",
+      "WideCharToMultiByte", "WriteFile"}},
+    {"msvcrt.dll",
+     {"__C_specific_handler", "___lc_codepage_func", "___mb_cur_max_func",
+      "__getmainargs", "__initenv", "__iob_func", "__set_app_type",
+      "__setusermatherr", "_acmdln", "_amsg_exit", "_cexit", "_close",
+      "_commode", "_errno", "_fmode", "_initterm", "_onexit", "_read",
+      "abort", "calloc", "exit", "fprintf", "fputc", "fputs", "free",
+      "fwrite", "localeconv", "malloc", "memchr", "memcmp", "memcpy",
+      "memmove", "memset", "realloc", "signal", "strcmp", "strerror",
+      "strlen", "strncmp", "vfprintf", "wcslen"}},
+};
+
+// A program's file, read whole: its headers and what it imports.
+class Image {
+ public:
+  // False, with |why|, when |path| holds no Windows program.
+  bool load(const std::string& path, std::string* why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      *why = "cannot read " + path;
+      return false;
+    }
     image_.assign(std::istreambuf_iterator<char>(in), {});
-    ASSERT_GE(image_.size(), sizeof(IMAGE_DOS_HEADER));
     const auto* dos = at<IMAGE_DOS_HEADER>(0);
-    ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE);
+    if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE) {
+      *why = path + " is no program";
+      return false;
+    }
     nt_ = at<IMAGE_NT_HEADERS32>(dos->e_lfanew);
-    ASSERT_NE(nt_, nullptr);
-    ASSERT_EQ(nt_->Signature, IMAGE_NT_SIGNATURE);
+    if (!nt_ || nt_->Signature != IMAGE_NT_SIGNATURE) {
+      *why = path + " has no PE header";
+      return false;
+    }
+    return true;
   }
+
+  const IMAGE_NT_HEADERS32* nt() const { return nt_; }
+  bool is_64bit() const {
+    return nt_->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
+  }
+  // The subsystem version it asks for, as 100 * major + minor.
+  int subsystem_version() const {
+    const auto* nt64 = reinterpret_cast<const IMAGE_NT_HEADERS64*>(nt_);
+    return is_64bit() ? nt64->OptionalHeader.MajorSubsystemVersion * 100 +
+                            nt64->OptionalHeader.MinorSubsystemVersion
+                      : nt_->OptionalHeader.MajorSubsystemVersion * 100 +
+                            nt_->OptionalHeader.MinorSubsystemVersion;
+  }
+
+  // Each DLL it imports from, with the functions it imports by name; an
+  // import by ordinal, or an address outside the file, goes into |faults|.
+  std::map<std::string, std::set<std::string>> imports(
+      std::string* faults) const {
+    const auto* nt64 = reinterpret_cast<const IMAGE_NT_HEADERS64*>(nt_);
+    const IMAGE_DATA_DIRECTORY& directory =
+        is_64bit()
+            ? nt64->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT]
+            : nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    std::map<std::string, std::set<std::string>> imported;
+    if (directory.VirtualAddress == 0)
+      return imported;
+    for (size_t offset = offset_of(directory.VirtualAddress);;
+         offset += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+      const auto* descriptor = at<IMAGE_IMPORT_DESCRIPTOR>(offset);
+      if (!descriptor || offset == 0) {
+        *faults += " the import table lies outside the file;";
+        return imported;
+      }
+      if (descriptor->Name == 0)
+        return imported;
+      const std::string dll = string_at(descriptor->Name);
+      std::set<std::string>& functions = imported[dll];
+      const DWORD thunks = descriptor->OriginalFirstThunk
+                               ? descriptor->OriginalFirstThunk
+                               : descriptor->FirstThunk;
+      const size_t size = is_64bit() ? 8 : 4;
+      for (size_t t = offset_of(thunks);; t += size) {
+        const auto* low = at<DWORD>(t);
+        const auto* high = at<DWORD>(t + 4);
+        if (!low || t == 0 || (is_64bit() && !high)) {
+          *faults += " " + dll + "'s imports lie outside the file;";
+          break;
+        }
+        const bool by_ordinal = is_64bit() ? (*high & 0x80000000u) != 0
+                                           : (*low & IMAGE_ORDINAL_FLAG32) != 0;
+        if (*low == 0 && (!is_64bit() || *high == 0))
+          break;
+        if (by_ordinal) {
+          *faults += " " + dll + " imported by ordinal;";
+          continue;
+        }
+        functions.insert(string_at(*low + 2));  // after the hint
+      }
+    }
+  }
+
+ private:
 
   template <typename T>
   const T* at(size_t offset) const {
@@ -93,6 +256,18 @@ class Pe : public testing::Test {
   const IMAGE_NT_HEADERS32* nt_ = nullptr;
 };
 
+class Pe : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(program_.load(netmend_path(), &why)) << why;
+    nt_ = program_.nt();
+  }
+
+  Image program_;
+  const IMAGE_NT_HEADERS32* nt_ = nullptr;
+};
+
 TEST_F(Pe, IsAnI386ConsoleProgramForWindowsXp) {
   EXPECT_EQ(nt_->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
   EXPECT_EQ(nt_->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
@@ -114,31 +289,10 @@ TEST_F(Pe, IsAnI386ConsoleProgramForWindowsXp) {
 }
 
 TEST_F(Pe, ImportsExactlyWhatWasCheckedAgainstWindowsXp) {
-  const IMAGE_DATA_DIRECTORY& imports =
-      nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  ASSERT_NE(imports.VirtualAddress, 0u);
-  std::map<std::string, std::set<std::string>> imported;
-  size_t offset = offset_of(imports.VirtualAddress);
-  for (;; offset += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
-    const auto* descriptor = at<IMAGE_IMPORT_DESCRIPTOR>(offset);
-    ASSERT_NE(descriptor, nullptr);
-    if (descriptor->Name == 0)
-      break;
-    const std::string dll = string_at(descriptor->Name);
-    std::set<std::string>& functions = imported[dll];
-    DWORD thunks = descriptor->OriginalFirstThunk
-                       ? descriptor->OriginalFirstThunk
-                       : descriptor->FirstThunk;
-    for (size_t t = offset_of(thunks);; t += sizeof(DWORD)) {
-      const auto* thunk = at<DWORD>(t);
-      ASSERT_NE(thunk, nullptr);
-      if (*thunk == 0)
-        break;
-      ASSERT_FALSE(*thunk & IMAGE_ORDINAL_FLAG32)
-          << dll << " imported by ordinal";
-      functions.insert(string_at(*thunk + 2));  // after the hint
-    }
-  }
+  std::string faults;
+  const auto imported = program_.imports(&faults);
+  EXPECT_EQ(faults, "");
+  ASSERT_FALSE(imported.empty());
   for (const auto& [dll, functions] : imported) {
     const auto checked = kXpImports.find(dll);
     ASSERT_NE(checked, kXpImports.end()) << "imports from " << dll;
@@ -152,6 +306,85 @@ TEST_F(Pe, ImportsExactlyWhatWasCheckedAgainstWindowsXp) {
       EXPECT_TRUE(found != imported.end() && found->second.count(function))
           << dll << "!" << function << " is listed but not imported";
   }
+}
+
+// Every .exe under |dir|, its subfolders' too.
+std::vector<std::string> programs_in(const std::string& dir) {
+  std::vector<std::string> programs;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return programs;
+  do {
+    const std::string name = found.cFileName;
+    const std::string path = dir + "\\" + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (name != "." && name != "..")
+        for (const std::string& inside : programs_in(path))
+          programs.push_back(inside);
+    } else if (name.size() > 4 && name.substr(name.size() - 4) == ".exe") {
+      programs.push_back(path);
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return programs;
+}
+
+bool listed(const std::map<std::string, std::set<std::string>>& list,
+            const std::string& dll, const std::string& function) {
+  const auto checked = list.find(dll);
+  return checked != list.end() && checked->second.count(function) > 0;
+}
+
+// Every program of the test package, as unzipped into the folder that
+// NETMEND_TEST_PACKAGE names, starts on Windows XP: a 32-bit one on XP SP3,
+// a 64-bit one on XP x64, asking for no newer subsystem and importing only
+// what was checked against that Windows.
+TEST(TestPackage, EveryProgramImportsOnlyWhatWindowsXpHas) {
+  const std::string dir = own_variable("NETMEND_TEST_PACKAGE");
+  ASSERT_FALSE(dir.empty()) << "NETMEND_TEST_PACKAGE names no folder";
+  const std::vector<std::string> programs = programs_in(dir);
+  // The folder is the package's: it holds the test program and netmend.
+  std::set<std::string> names;
+  for (const std::string& program : programs)
+    names.insert(program.substr(program.find_last_of('\\') + 1));
+  ASSERT_TRUE(names.count("e2e_tests.exe") && names.count("netmend.exe"))
+      << dir << " holds " << programs.size() << " programs";
+  std::map<std::string, std::set<std::string>> used[2];  // 32-, 64-bit
+  for (const std::string& program : programs) {
+    SCOPED_TRACE(program);
+    Image image;
+    std::string why;
+    ASSERT_TRUE(image.load(program, &why)) << why;
+    const bool wide = image.is_64bit();
+    EXPECT_EQ(image.nt()->FileHeader.Machine,
+              wide ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386);
+    EXPECT_EQ(image.nt()->OptionalHeader.Subsystem,
+              IMAGE_SUBSYSTEM_WINDOWS_CUI);
+    EXPECT_LE(image.subsystem_version(), wide ? 502 : 501);
+    std::string faults;
+    const auto imported = image.imports(&faults);
+    EXPECT_EQ(faults, "");
+    const bool netmend =
+        program.substr(program.find_last_of('\\') + 1) == "netmend.exe";
+    for (const auto& [dll, functions] : imported)
+      for (const std::string& function : functions) {
+        EXPECT_TRUE(wide ? listed(kXpX64ImportsOfTheTests, dll, function)
+                         : listed(kXpImports, dll, function) ||
+                               listed(kXpImportsOfTheTests, dll, function))
+            << dll << "!" << function << " is not checked against Windows XP"
+            << (wide ? " x64" : "");
+        if (!netmend)
+          used[wide][dll].insert(function);
+      }
+  }
+  for (int wide = 0; wide < 2; ++wide)
+    for (const auto& [dll, functions] :
+         wide ? kXpX64ImportsOfTheTests : kXpImportsOfTheTests)
+      for (const std::string& function : functions)
+        EXPECT_TRUE(listed(used[wide], dll, function))
+            << dll << "!" << function << " is listed for the "
+            << (wide ? "64" : "32") << "-bit programs but none imports it";
 }
 
 }  // namespace

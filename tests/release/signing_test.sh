@@ -121,8 +121,10 @@ cp "$work/out/$zip_name" "$work/out/SHA256SUMS" "$work/unzipped/"
 check "SHA256SUMS checks the zip and the signed exe" \
   sh -c "cd '$work/unzipped' && sha256sum -c --quiet SHA256SUMS"
 
+# (those of the test package's programs are the release test's)
 check "the signed exe passes the release checks" logged "$work/release.log" \
-  env NETMEND_EXE="$(winepath -w "$signed")" wine "$build/release_tests.exe"
+  env NETMEND_EXE="$(winepath -w "$signed")" wine "$build/release_tests.exe" \
+  --gtest_filter=-TestPackage.*
 printf '5\r\n' | wine "$signed" >"$work/run.log" 2>&1
 check "the signed exe runs: choice 5 ends with 0" test $? -eq 0
 check "the signed exe shows its menu" grep -qF "5. Quit" "$work/run.log"
