@@ -15,6 +15,7 @@ medians and their ratios:
 Usage: bench/run [REPEATS]   (after the win32 build; see bench/README.md)
 """
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -26,7 +27,23 @@ BUILD = os.path.join(ROOT, "build", "win32")
 PREFIX = os.environ["WINEPREFIX"]
 ETC = os.path.join(PREFIX, "drive_c", "windows", "system32", "drivers", "etc")
 CMD = "C:\\windows\\system32\\cmd.exe"
-HOSTS_FILES = ("hosts", "Originalhosts.bak", "Lasthosts.bak")
+HOSTS_FILES = ("hosts", "Originalhosts.bak", "Lasthosts.bak",
+               "Replacedhosts.bak", "Swaphosts.bak")
+
+
+def screens_answer(name):
+    """The main menu's answer tests/lib/screens.h names, as bytes."""
+    with open(os.path.join(ROOT, "tests", "lib", "screens.h")) as f:
+        found = re.search(r'^inline const std::string %s = "([^"]*)";$' % name,
+                          f.read(), re.M)
+    if not found:
+        sys.exit("tests/lib/screens.h names no " + name)
+    return found.group(1).encode()
+
+
+QUIT = screens_answer("kQuitAnswer")
+HOSTS_RESET = screens_answer("kHostsResetAnswer")
+TROUBLESHOOT = screens_answer("kTroubleshootAnswer")
 
 # The main menu's "cls" comes first, then the procedure's own commands.
 CHOICE4_LINES = ["cls", "cls", "ipconfig", "pause", "cls", "ipconfig", "pause"]
@@ -116,28 +133,28 @@ def main():
 
     pairs = [
         ("overhead, choice 4", 1.02,
-         lambda m: run("run", CMD, b"4\r\nab", netmend, m),
+         lambda m: run("run", CMD, TROUBLESHOOT + b"\r\nab", netmend, m),
          lambda m: minimal(b"ab", lines4, m)),
         ("overhead, choice 2", 1.02,
-         lambda m: run("run", CMD, b"2\r\n2\r\n", netmend, m),
+         lambda m: run("run", CMD, HOSTS_RESET + b"\r\n2\r\n", netmend, m),
          lambda m: minimal(b"", lines2, m)),
         ("start, choice 5", 1.1,
-         lambda m: run("run", noop, b"5\r\n", netmend, m),
+         lambda m: run("run", noop, QUIT + b"\r\n", netmend, m),
          lambda m: run("run", noop, b"", trivial, m)),
         # Choice 5 starts its "cls" as a process of its own: the same trivial
         # program plus one command started the least costly way.
         ("start, vs +1 command", 1.1,
-         lambda m: run("run", noop, b"5\r\n", netmend, m),
+         lambda m: run("run", noop, QUIT + b"\r\n", netmend, m),
          lambda m: tuple(a + b for a, b in zip(
              run("run", noop, b"", trivial, m),
              run("lines", noop, b"", lines5) if not m else (0, 0)))),
-        # A hosts file that another program keeps open: the look into it
-        # and then the move to its backup are each tried again for about
-        # two seconds, then it is left.
+        # A hosts file that another program keeps open: the look into it is
+        # tried again for about two seconds, its move once more, and then it
+        # is left.
         ("held hosts, choice 2", None,
-         lambda m: run("run", CMD, b"2\r\n2\r\n", netmend, m,
+         lambda m: run("run", CMD, HOSTS_RESET + b"\r\n2\r\n", netmend, m,
                        hold="C:\\windows\\system32\\drivers\\etc\\hosts"),
-         lambda m: run("run", CMD, b"2\r\n2\r\n", netmend, m)),
+         lambda m: run("run", CMD, HOSTS_RESET + b"\r\n2\r\n", netmend, m)),
     ]
     try:
         rows = []

@@ -18,6 +18,11 @@ work=$(mktemp -d)
 log="$work/tools.log"
 sock="netmend-console-$$"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/answers.sh"
+quit=$(screens_answer kQuitAnswer)
+troubleshoot=$(screens_answer kTroubleshootAnswer)
+hosts_reset=$(screens_answer kHostsResetAnswer)
+restore_choice=$(screens_answer kRestoreAnswer)
 
 # The tmux server lives on by itself: it must not keep the checkout's lock
 # (fd 9, taken by scripts/test) or any of ctest's pipes.
@@ -31,7 +36,8 @@ restore_etc='
   tmux -L "$1" kill-server 2>/dev/null
   [ "${NETMEND_OWN_PREFIX:-}" = 1 ] && wineserver -k 2>/dev/null
   [ -d "$3" ] || exit 0  # cleaned up already
-  for f in hosts Originalhosts.bak Lasthosts.bak; do
+  for f in hosts Originalhosts.bak Lasthosts.bak Replacedhosts.bak \
+           Swaphosts.bak; do
     chmod u+w "$2/$f" 2>/dev/null
     rm -rf "${2:?}/$f"
     [ -e "$3/etc/$f" ] && cp -a "$3/etc/$f" "$2/$f"
@@ -126,7 +132,7 @@ check "banner shows" wait_for "Ver. $version Designed for Windows XP -=Vornak=-"
 
 # 2. "2 1" at the menu: choice 2 runs, and its restart question waits, since
 #    the rest of the typed line was dropped before the first command ran.
-tmux_ send-keys -t netmend "2 1" Enter
+tmux_ send-keys -t netmend "$hosts_reset 1" Enter
 check "choice 2 reaches its restart question" wait_for "2. Restart later"
 check "the restart question waits for a new answer" still_waiting
 check "no restart from the dropped rest of the line" tools_lack "shutdown"
@@ -147,9 +153,9 @@ check "from a file, the program ends with 0" test "$status" -eq 0
 # 3. Choice 4: cls clears the screen, pause waits for a key each time.
 start
 wait_ready "Type the number then press [Enter] to choose:"
-tmux_ send-keys -t netmend "4" Enter
+tmux_ send-keys -t netmend "$troubleshoot" Enter
 check "pause shows its prompt" wait_for "Press any key to continue"
-check "cls cleared the menu" not_on_screen "5. Quit"
+check "cls cleared the menu" not_on_screen "$quit. Quit"
 check "pause waits for a key" still_waiting
 check "the advice waits behind the first pause" not_on_screen "Read all instructions"
 tmux_ send-keys -t netmend " "
@@ -163,7 +169,7 @@ start
 wait_ready "Type the number then press [Enter] to choose:"
 tmux_ send-keys -t netmend "9" Enter
 check "an answer out of range is asked for again" still_waiting
-tmux_ send-keys -t netmend "5" Enter
+tmux_ send-keys -t netmend "$quit" Enter
 check "quit ends the program with 0" wait_for "EXIT=0"
 
 # 5. Choice 3 in a console of its own holds its result until a key is
@@ -181,7 +187,7 @@ restore() {  # ANSWER [start's argument]
   case "${1:-}" in ">"*) prompt="" menu="" ;; esac
   start "$@"
   wait_ready "$prompt"
-  tmux_ send-keys -t netmend "3" Enter
+  tmux_ send-keys -t netmend "$restore_choice" Enter
   wait_for "$menu"
   tmux_ send-keys -t netmend "$answer" Enter
 }
@@ -213,12 +219,12 @@ if [ "$bits" = 32 ]; then
   # nothing.
   start
   wait_ready "Type the number then press [Enter] to choose:"
-  tmux_ send-keys -t netmend "3" Enter
+  tmux_ send-keys -t netmend "$restore_choice" Enter
   wait_for "3. Quit"
   rm -f "$log"
   launch second "wine netmend.exe"
   wait_ready "Type the number then press [Enter] to choose:" second
-  tmux_ send-keys -t second "2" Enter
+  tmux_ send-keys -t second "$hosts_reset" Enter
   check "second copy: says another copy is running" \
     wait_for "netmend is already running: finish it first." second
   check "second copy: pause shows its prompt" \
@@ -232,7 +238,7 @@ if [ "$bits" = 32 ]; then
   check "first copy: quits with 0 after the second" wait_for "EXIT=0"
 
   # Answers from a file: the pause would take its key from the file.
-  printf '3\r\n2\r\n' >"$work/restore-answers"
+  printf '%s\r\n2\r\n' "$restore_choice" >"$work/restore-answers"
   start "<'$work/restore-answers'"
   check "answers from a file: ends with 0 at once" wait_for "EXIT=0"
   check "answers from a file: the result shows" \
