@@ -10,6 +10,7 @@
 // that of the interpreter that started it.
 #include "hosts_fixture.h"
 #include "wine.h"
+#include "wine_differences.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class NativeTools : public OnTheSystemsWindowsFolder {
   // Wine runs its builtin ipconfig, netsh and shutdown in place of any file
   // of that name in a system folder, unless told to prefer the file.
   static void prefer_files(bool prefer) {
-    if (!is_wine())
+    if (!wine_differs(kBuiltinTools))
       return;
     HKEY key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kDllOverridesKey, 0,
@@ -154,6 +155,20 @@ TEST_F(NativeTools, InterpreterOnlyInTheNativeFolderIsFound) {
   Outcome outcome = run_netmend(kQuit, Input::kFile, environment);
   EXPECT_EQ(outcome.status, 0u);
   EXPECT_EQ(outcome.output, kStart + cleared(comspec));
+}
+
+// The same choice 1 without the key that tells Wine to prefer the files:
+// nbtstat, which Wine has not, comes from its file, so the interpreter
+// and the folders were reached; ipconfig comes from its file on Windows
+// only.
+TEST_F(NativeTools, ToolFilesRunWithoutBeingPreferred) {
+  prefer_files(false);
+  Outcome outcome = run_with_system_tools("1\r\nab");
+  const std::string ran = read_file(kinds_);
+  ASSERT_NE(ran.find("nbtstat"), std::string::npos) << outcome.output;
+  EXPECT_TRUE(
+      wine_side(kBuiltinTools, ran.find("ipconfig") != std::string::npos))
+      << ran;
 }
 
 }  // namespace

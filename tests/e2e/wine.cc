@@ -4,6 +4,7 @@
 #include <aclapi.h>
 
 #include "harness.h"
+#include "wine_differences.h"
 
 namespace {
 
@@ -90,11 +91,12 @@ bool is_wine() {
 }
 
 std::string commands_windows_dir() {
-  return is_wine() ? system_windows_dir() : windows_dir();
+  return wine_differs(kSystemRootForced) ? system_windows_dir()
+                                         : windows_dir();
 }
 
 bool can_make_unmovable(std::string* why_not) {
-  if (!is_wine())
+  if (!wine_differs(kNoAccessLists))
     return true;
   if (GetFileAttributesA(kUnixShell) == INVALID_FILE_ATTRIBUTES) {
     *why_not = "Linux's chattr +i through Z:\\bin\\sh, which this Wine "
@@ -108,7 +110,7 @@ bool can_make_unmovable(std::string* why_not) {
 }
 
 bool make_unmovable(const std::string& path, bool unmovable) {
-  if (is_wine())
+  if (wine_differs(kNoAccessLists))
     return run_unix_shell(std::string("chattr ") + (unmovable ? "+i" : "-i") +
                           " '" + unix_name(path) + "'");
   // A file goes when its folder lets anyone delete what it holds, whatever

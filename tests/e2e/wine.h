@@ -33,11 +33,10 @@ bool can_make_unmovable(std::string* why_not);
 // Sets (or, with |unmovable| false, clears) that for |path|.
 bool make_unmovable(const std::string& path, bool unmovable);
 
-// Two more differences the tests meet without code of their own: Wine's
-// MoveFileEx replaces a read-only file, which Windows refuses (netmend
-// refuses it itself first, so both are expected to keep the file); and
-// Wine's attrib applies only the last of its flags ("attrib -H -R" on a
-// hidden read-only file leaves it hidden), so the tests expect the marks
-// of a hosts file that choice 2 made anew.
+// These differences, and those the tests meet without code of their own
+// (Wine's MoveFileEx replaces a read-only file, its attrib applies only
+// the last of its flags, its cls writes nothing into redirected output),
+// are the entries of one table (wine_differences.h), each asked of the
+// system by a check that fails once Wine no longer differs.
 
 #endif  // NETMEND_TESTS_WINE_H_

@@ -1,0 +1,202 @@
+// The checks of the differences that the rest of the suite adapts to
+// rather than meets at a check of its own (wine_differences.h), each
+// asking the system its entry's question; and the mark itself.
+#include "wine_differences.h"
+
+#include <windows.h>
+
+#include <gtest/gtest-spi.h>
+
+#include <cstring>
+#include <vector>
+
+#include "temp_files.h"
+#include "test_environment.h"
+
+namespace {
+
+std::string system_program(const char* name) {
+  char dir[MAX_PATH];
+  const UINT size = GetSystemDirectoryA(dir, MAX_PATH);
+  return std::string(dir, size) + "\\" + name;
+}
+
+struct Ran {
+  bool started = false;
+  DWORD status = 0;
+  std::string output;
+};
+
+// Runs |program| with |arguments| and |environment| (this program's own
+// when empty), its output into a file, and waits for it.
+Ran run_program(const std::string& program, const std::string& arguments,
+                const std::vector<std::string>& environment = {}) {
+  const std::string dir = make_temp_dir();
+  write_file(dir + "\\stdin", "");
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput =
+      CreateFileA((dir + "\\stdin").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
+  startup.hStdOutput =
+      CreateFileA((dir + "\\stdout").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                  &inherit, CREATE_ALWAYS, 0, nullptr);
+  startup.hStdError = startup.hStdOutput;
+  std::string block;
+  for (const std::string& entry : environment)
+    block += entry + '\0';
+  block += '\0';
+  std::string line = "\"" + program + "\" " + arguments;
+  PROCESS_INFORMATION process = {};
+  Ran ran;
+  ran.started = CreateProcessA(
+      program.c_str(), &line[0], nullptr, nullptr, TRUE, 0,
+      environment.empty() ? nullptr : &block[0], nullptr, &startup, &process);
+  if (ran.started) {
+    WaitForSingleObject(process.hProcess, 30 * 1000);
+    GetExitCodeProcess(process.hProcess, &ran.status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(startup.hStdInput);
+  CloseHandle(startup.hStdOutput);
+  ran.output = read_file(dir + "\\stdout");
+  return ran;
+}
+
+// This program's own environment, with |more|.
+std::vector<std::string> own_environment_and(const std::string& more) {
+  std::vector<std::string> environment;
+  char* block = GetEnvironmentStringsA();
+  for (const char* entry = block; *entry; entry += strlen(entry) + 1)
+    environment.push_back(entry);
+  FreeEnvironmentStringsA(block);
+  environment.push_back(more);
+  return environment;
+}
+
+bool has_attribute(const std::string& path, DWORD attribute) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute);
+}
+
+// netmend's commands are its children: what they take for the Windows
+// folder is the SystemRoot they see, given the tests' own.
+TEST(WineDifferences, ChildKeepsTheSystemRootItWasGiven) {
+  const std::string given = windows_dir();
+  const Ran ran = run_program(system_program("cmd.exe"),
+                              "/d /c echo %windir%^|%SystemRoot%",
+                              test_environment());
+  ASSERT_TRUE(ran.started);
+  // It ran, with the environment it was given: windir is passed on.
+  ASSERT_EQ(ran.output.substr(0, given.size() + 1), given + "|")
+      << ran.output;
+  const std::string seen = ran.output.substr(given.size() + 1);
+  EXPECT_TRUE(wine_side(kSystemRootForced, seen == given + "\r\n")) << seen;
+}
+
+TEST(WineDifferences, AFileThatGrantsNoOneAnythingOpensForNoOne) {
+  const std::string path = make_temp_dir() + "\\granting nothing";
+  SECURITY_DESCRIPTOR nothing;
+  InitializeSecurityDescriptor(&nothing, SECURITY_DESCRIPTOR_REVISION);
+  ACL empty;
+  InitializeAcl(&empty, sizeof empty, ACL_REVISION);
+  SetSecurityDescriptorDacl(&nothing, TRUE, &empty, FALSE);
+  SECURITY_ATTRIBUTES attributes = {sizeof attributes, &nothing, FALSE};
+  // Its maker holds it open all the same.
+  HANDLE made = CreateFileA(path.c_str(), GENERIC_WRITE, 0, &attributes,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
+  CloseHandle(made);
+  HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  const DWORD error = GetLastError();
+  const bool opens = opened != INVALID_HANDLE_VALUE;
+  if (opens)
+    CloseHandle(opened);
+  EXPECT_TRUE(wine_side(kNoAccessLists, opens)) << "error " << error;
+  // Its owner may still give it a list that grants everything, so that
+  // the folder can go.
+  SECURITY_DESCRIPTOR everything;
+  InitializeSecurityDescriptor(&everything, SECURITY_DESCRIPTOR_REVISION);
+  SetSecurityDescriptorDacl(&everything, TRUE, nullptr, FALSE);
+  SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, &everything);
+}
+
+TEST(WineDifferences, MoveFileExRefusesToReplaceAReadOnlyFile) {
+  const std::string dir = make_temp_dir();
+  const std::string source = dir + "\\new", target = dir + "\\read-only";
+  write_file(source, "new");
+  write_file(target, "old");
+  ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  const bool replaced =
+      MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+  EXPECT_EQ(read_file(target), replaced ? "new" : "old");
+  EXPECT_TRUE(wine_side(kReadOnlyReplaced, replaced));
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// As choices 2 and 3 run it on the hosts file, named unquoted.
+TEST(WineDifferences, AttribClearsBothMarksOfAHiddenReadOnlyFile) {
+  const std::string path = blank_free_dir() + "\\hidden";
+  write_file(path, "hidden");
+  // Hidden first: Wine keeps the mark in an extended attribute of the
+  // Linux file, which only root may still write once it is read-only.
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+  SetFileAttributesA(path.c_str(),
+                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(has_attribute(path, FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(has_attribute(path, FILE_ATTRIBUTE_READONLY));
+  const Ran ran = run_program(system_program("attrib.exe"), "-H -R " + path);
+  ASSERT_TRUE(ran.started);
+  EXPECT_EQ(ran.status, 0u) << ran.output;
+  // It ran: both clear the read-only mark.
+  ASSERT_FALSE(has_attribute(path, FILE_ATTRIBUTE_READONLY)) << ran.output;
+  EXPECT_TRUE(wine_side(kAttribLastFlagOnly,
+                        !has_attribute(path, FILE_ATTRIBUTE_HIDDEN)));
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Wine's own interpreter, also where a part puts another in the place of
+// the prefix's cmd.exe (the German one): Wine takes its built-in program
+// when the variable tells it to; Windows knows no such variable.
+TEST(WineDifferences, ClsWritesAFormFeedIntoRedirectedOutput) {
+  const Ran ran =
+      run_program(system_program("cmd.exe"), "/d /c cls& echo done",
+                  own_environment_and("WINEDLLOVERRIDES=cmd.exe=b"));
+  ASSERT_TRUE(ran.started);
+  // It ran to its end.
+  ASSERT_NE(ran.output.find("done"), std::string::npos) << ran.output;
+  EXPECT_TRUE(wine_side(kClsWritesNothing,
+                        ran.output.find('\f') != std::string::npos))
+      << ran.output;
+}
+
+// The mark, over entries of the test's own: each side asserted where it
+// is expected, and an entry that marks no difference, or that Wine no
+// longer differs by, fails its check naming the entry.
+TEST(WineSideMark, AssertsTheSideAtHandAndSaysWhenAnEntryCanGo) {
+  static const WineDifference kDiffers = {"Differs", "answers yes",
+                                          "answers no", true, false, "8.0"};
+  static const WineDifference kSame = {"Same", "answers yes",
+                                       "answers yes too", true, true, "8.0"};
+  EXPECT_TRUE(judge_wine_side(kDiffers, true, false));
+  EXPECT_FALSE(judge_wine_side(kDiffers, false, false));
+  EXPECT_TRUE(judge_wine_side(kDiffers, false, true));
+  EXPECT_NONFATAL_FAILURE(
+      EXPECT_TRUE(judge_wine_side(kDiffers, true, true)),
+      "Differs: Wine ");
+  EXPECT_NONFATAL_FAILURE(
+      EXPECT_TRUE(judge_wine_side(kDiffers, true, true)),
+      " now does what Windows does (answers yes), where 8.0 did not: the "
+      "entry can go");
+  for (bool answer : {true, false})
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_TRUE(judge_wine_side(kSame, answer, true)),
+        "Same: its Wine side is its Windows side, so it marks no "
+        "difference: the entry can go");
+}
+
+}  // namespace
