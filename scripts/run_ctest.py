@@ -37,6 +37,10 @@ GTEST_SKIP = re.compile(
 SHELL_SKIP = re.compile(r"^skipped: (.*?)\r?$", re.M)
 RERUN = re.compile(r"^(Wine could not start a process during: .*?)\r?$",
                    re.M)
+# What each run of the end-to-end tests ends with: "checks on Wine's
+# side: 5 (AttribLastFlagOnly 1, ...)".
+WINE_SIDE = re.compile(r"^checks on Wine's side: (\d+)(?: \((.*?)\))?\r?$",
+                       re.M)
 
 
 def log_path(preset):
@@ -159,6 +163,28 @@ def sections(preset):
     return found
 
 
+def wine_side(presets):
+    """The checks that took Wine's side, by entry, over every test's run
+    (the first: a rerun's repeats some of them), or None when no test
+    said."""
+    total, by_entry, said = 0, {}, False
+    for preset in presets:
+        for text in sections(preset).values():
+            found = WINE_SIDE.search(text)
+            if not found:
+                continue
+            said = True
+            total += int(found.group(1))
+            for item in filter(None, (found.group(2) or "").split(", ")):
+                name, count = item.rsplit(" ", 1)
+                by_entry[name] = by_entry.get(name, 0) + int(count)
+    if not said:
+        return None
+    names = ", ".join(f"{name} {count}"
+                      for name, count in sorted(by_entry.items()))
+    return f"checks on Wine's side: {total}" + (f" ({names})" if names else "")
+
+
 def summary(presets, progress, statuses):
     print("\n== summary")
     failed = [r for r in progress.results
@@ -182,6 +208,9 @@ def summary(presets, progress, statuses):
     print(f"{len(progress.results)} tests ended, {len(failed)} failed;"
           f" skipped, in whole or in part: {len(skipped)};"
           f" run once more: {len(reruns)}")
+    said = wine_side(presets)
+    if said:
+        print(said)
     for title, rows in (
             ("failed", [f"{p} {t}: {r.lower()}" for p, t, r, _ in failed]),
             ("skipped (with the reason)", skipped),

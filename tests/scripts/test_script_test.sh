@@ -4,7 +4,8 @@
 # preset's tests fail, whether the presets run side by side (4 cores or
 # more) or one after another (2 and 3); it fails when the tests changed
 # the developer's hosts files; it prints a line as each test ends and a
-# summary with each skipped test's reason and each rerun.
+# summary with each skipped test's reason, each rerun and the checks on
+# Wine's side.
 set -u
 source "$(dirname "$0")/../lib/check.sh"
 scripts=$1
@@ -31,7 +32,8 @@ echo "npm $* in ${PWD#"$CHECKOUT/"}" >>"$CHECKOUT/npm-ran"
 mkdir -p node_modules
 exit "${STAND_IN_NPM_STATUS:-0}"'
 # ctest: two tests a preset; the preset STAND_IN_FAILING fails its second.
-# Its LastTest.log holds a gtest skip and a rerun, as the real ones do.
+# Its LastTest.log holds a gtest skip, a rerun and the count of checks on
+# Wine's side before and after it, as the real ones do.
 stand_in ctest '
 preset=$2
 if [ "$3" = -N ]; then echo "Total Tests: 2"; exit 0; fi
@@ -41,7 +43,9 @@ mkdir -p "$log"
 printf "%s\n" "1/2 Testing: unit" "[ RUN      ] Faults.X" \
   "faults_test.cc:9: Skipped" "needs root (chattr +i)" \
   "[  SKIPPED ] Faults.X (1 ms)" "2/2 Testing: e2e_part0" \
+  "checks on Wine'\''s side: 2 (ReadOnlyReplaced 1, SystemRootForced 1)" \
   "Wine could not start a process during: Y.Z; running it once more." \
+  "checks on Wine'\''s side: 1 (SystemRootForced 1)" \
   >"$log/LastTest.log"
 echo "      Start 1: unit"
 echo "1/2 Test #1: unit .............   Passed    0.50 sec"
@@ -86,6 +90,9 @@ check "the summary names each skipped test with its reason" \
   grep -q "native unit: Faults.X: needs root (chattr +i)" "$work/out"
 check "the summary names each rerun and why" \
   grep -q "win32 e2e_part0: Wine could not start a process during: Y.Z" \
+  "$work/out"
+check "the summary counts the checks on Wine's side of each first run" \
+  grep -qx "checks on Wine's side: 6 (ReadOnlyReplaced 3, SystemRootForced 3)" \
   "$work/out"
 check "the summary says where the logs are" \
   grep -q "logs: build/ctest-native.log" "$work/out"
