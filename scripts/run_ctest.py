@@ -8,9 +8,9 @@ a line is printed as each test ends (how many of how many are done, the
 preset, the test, its result and seconds), a line naming what still runs
 when nothing has ended for a while, a failed test's own output as ctest
 gives it, and at the end a summary: the tests that failed, those skipped
-with their reasons, those run once more and why, the slowest, and where
-the logs are. With --side-by-side the presets' ctest runs at once, else one
-after another. Exit status 0 only when every preset's ctest ended with 0.
+with their reasons, those run once more and why, the checks on Wine's
+side, the slowest, and where the logs are. With --side-by-side the
+presets' ctest runs at once, else one after another. Exit status 0 only when every preset's ctest ended with 0.
 """
 import argparse
 import os
@@ -208,9 +208,6 @@ def summary(presets, progress, statuses):
     print(f"{len(progress.results)} tests ended, {len(failed)} failed;"
           f" skipped, in whole or in part: {len(skipped)};"
           f" run once more: {len(reruns)}")
-    said = wine_side(presets)
-    if said:
-        print(said)
     for title, rows in (
             ("failed", [f"{p} {t}: {r.lower()}" for p, t, r, _ in failed]),
             ("skipped (with the reason)", skipped),
@@ -219,6 +216,9 @@ def summary(presets, progress, statuses):
             print(f"{title}:")
             for row in rows:
                 print(f"  {row}")
+    said = wine_side(presets)
+    if said:
+        print(said)
     slowest = sorted(progress.results, key=lambda r: -r[3])[:5]
     print("slowest: " + ", ".join(f"{p} {t} {s:.0f} s"
                                   for p, t, _, s in slowest))

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest-spi.h>
 
-#include <cstring>
 #include <vector>
 
 #include "temp_files.h"
@@ -64,17 +63,6 @@ Ran run_program(const std::string& program, const std::string& arguments,
   CloseHandle(startup.hStdOutput);
   ran.output = read_file(dir + "\\stdout");
   return ran;
-}
-
-// This program's own environment, with |more|.
-std::vector<std::string> own_environment_and(const std::string& more) {
-  std::vector<std::string> environment;
-  char* block = GetEnvironmentStringsA();
-  for (const char* entry = block; *entry; entry += strlen(entry) + 1)
-    environment.push_back(entry);
-  FreeEnvironmentStringsA(block);
-  environment.push_back(more);
-  return environment;
 }
 
 bool has_attribute(const std::string& path, DWORD attribute) {
@@ -159,13 +147,13 @@ TEST(WineDifferences, AttribClearsBothMarksOfAHiddenReadOnlyFile) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// Wine's own interpreter, also where a part puts another in the place of
-// the prefix's cmd.exe (the German one): Wine takes its built-in program
-// when the variable tells it to; Windows knows no such variable.
+// The system's interpreter, with a line of more than cls: where a part
+// puts the German interpreter in the place of the prefix's cmd.exe, that
+// one answers a cls alone itself, as Windows' does, and hands this line on
+// to Wine's own (german_cmd.cc).
 TEST(WineDifferences, ClsWritesAFormFeedIntoRedirectedOutput) {
   const Ran ran =
-      run_program(system_program("cmd.exe"), "/d /c cls& echo done",
-                  own_environment_and("WINEDLLOVERRIDES=cmd.exe=b"));
+      run_program(system_program("cmd.exe"), "/d /c cls& echo done");
   ASSERT_TRUE(ran.started);
   // It ran to its end.
   ASSERT_NE(ran.output.find("done"), std::string::npos) << ran.output;
