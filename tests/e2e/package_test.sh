@@ -7,7 +7,8 @@
 # to C:\netmend-tests and run-tests.cmd runs its part of the suite (gtest's
 # shard variables pass through). The run must pass, no tripwire may mark,
 # the prefix's own etc folder must be the same afterwards, byte for byte
-# and mark for mark, every test of the part must have run, and the tests
+# and mark for mark, every test of the part must have run, the run must
+# end with its count of checks on Wine's side, and the tests
 # of the system's own Windows folder must be reported skipped with their
 # reason. A test that Wine spoiled is run once more, as run_e2e.sh says.
 # With --german, the prefix's interpreter answers as a German Windows'
@@ -127,6 +128,8 @@ fi
 [ "$(etc_state)" = "$etc_before" ] ||
   fail "the prefix's own etc folder changed: $(diff <(echo "$etc_before") <(etc_state))"
 [ -s "$drive_c/netmend-tests/report.xml" ] || fail "no report.xml"
+tr -d '\r' <"$work/log" | grep -q "^checks on Wine's side: [0-9]" ||
+  fail "the run did not count its checks on Wine's side"
 tr -d '\r' <"$work/log" | awk '/^\[ RUN      \] / { print $4 }' | sort -u \
   >"$work/ran"
 [ -s "$work/listed" ] || fail "the part lists no test"
