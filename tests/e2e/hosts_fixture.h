@@ -52,7 +52,8 @@ struct Files {
 };
 
 // What attrib writes when there is no hosts file in the tests' folder:
-// nothing where the commands act on another one (under Wine).
+// nothing where the commands act on another one (under Wine:
+// kSystemRootForced).
 inline std::string no_hosts_for_attrib() {
   return commands_hosts() == hosts() ? attrib_finds_no_file(hosts()) : "";
 }
@@ -77,8 +78,9 @@ inline void remove_any(const std::string& path) {
 
 // Lays the three files out as given (kAbsent for none) in the tests' own
 // Windows folder, and clears them afterwards. Where the commands act on
-// another hosts file (under Wine), the marks they set on it are put back;
-// nothing else of that folder is, so that a test that wrote there shows.
+// another hosts file (under Wine: kSystemRootForced), the marks they set
+// on it are put back; nothing else of that folder is, so that a test that
+// wrote there shows.
 class HostsFiles : public testing::Test {
  protected:
   void SetUp() override {

@@ -4,6 +4,7 @@
 #include "wine_differences.h"
 
 #include <windows.h>
+#include <aclapi.h>
 
 #include <gtest/gtest-spi.h>
 
@@ -86,18 +87,16 @@ TEST(WineDifferences, ChildKeepsTheSystemRootItWasGiven) {
 }
 
 TEST(WineDifferences, AFileThatGrantsNoOneAnythingOpensForNoOne) {
-  const std::string path = make_temp_dir() + "\\granting nothing";
-  SECURITY_DESCRIPTOR nothing;
-  InitializeSecurityDescriptor(&nothing, SECURITY_DESCRIPTOR_REVISION);
+  std::string path = make_temp_dir() + "\\granting nothing";
+  write_file(path, "nothing");
+  // A list of no entries, and none inherited from the folder.
   ACL empty;
-  InitializeAcl(&empty, sizeof empty, ACL_REVISION);
-  SetSecurityDescriptorDacl(&nothing, TRUE, &empty, FALSE);
-  SECURITY_ATTRIBUTES attributes = {sizeof attributes, &nothing, FALSE};
-  // Its maker holds it open all the same.
-  HANDLE made = CreateFileA(path.c_str(), GENERIC_WRITE, 0, &attributes,
-                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
-  CloseHandle(made);
+  ASSERT_TRUE(InitializeAcl(&empty, sizeof empty, ACL_REVISION));
+  ASSERT_EQ(SetNamedSecurityInfoA(&path[0], SE_FILE_OBJECT,
+                                  DACL_SECURITY_INFORMATION |
+                                      PROTECTED_DACL_SECURITY_INFORMATION,
+                                  nullptr, nullptr, &empty, nullptr),
+            DWORD(ERROR_SUCCESS));
   HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
                               nullptr, OPEN_EXISTING, 0, nullptr);
   const DWORD error = GetLastError();
@@ -105,12 +104,10 @@ TEST(WineDifferences, AFileThatGrantsNoOneAnythingOpensForNoOne) {
   if (opens)
     CloseHandle(opened);
   EXPECT_TRUE(wine_side(kNoAccessLists, opens)) << "error " << error;
-  // Its owner may still give it a list that grants everything, so that
-  // the folder can go.
-  SECURITY_DESCRIPTOR everything;
-  InitializeSecurityDescriptor(&everything, SECURITY_DESCRIPTOR_REVISION);
-  SetSecurityDescriptorDacl(&everything, TRUE, nullptr, FALSE);
-  SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, &everything);
+  // Its owner may still change the list: no list grants everyone
+  // everything, so that the folder can go.
+  SetNamedSecurityInfoA(&path[0], SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                        nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST(WineDifferences, MoveFileExRefusesToReplaceAReadOnlyFile) {

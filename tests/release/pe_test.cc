@@ -108,7 +108,8 @@ const std::map<std::string, std::set<std::string>> kXpImportsOfTheTests = {
       "ungetc", "ungetwc", "vfprintf", "wcscmp", "wcscoll", "wcsftime",
       "wcslen", "wcsstr", "wcsxfrm"}},
     {"ADVAPI32.dll",
-     {"GetNamedSecurityInfoA", "RegCloseKey", "RegCreateKeyExA",
+     {"GetNamedSecurityInfoA", "InitializeAcl", "RegCloseKey",
+      "RegCreateKeyExA",
       "RegDeleteValueA", "RegSetValueExA", "SetEntriesInAclA",
       "SetNamedSecurityInfoA"}},
 };
