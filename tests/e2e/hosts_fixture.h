@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "journal.h"
 #include "texts.h"
 #include "wine.h"
 
@@ -171,6 +172,9 @@ class OnTheSystemsWindowsFolder : public HostsFiles {
       GTEST_SKIP() << "it changes this computer's own Windows folder: "
                       "run-tests.cmd --disposable runs it, on a computer "
                       "that may lose its hosts file";
+    ASSERT_TRUE(journal_is_kept())
+        << "the journal " << journal_path() << " is not written, so the "
+        << "system's files cannot be put back after a forced end";
     use_system_windows_dir(true);
     for (const std::string& path : {hosts(), original(), last()})
       saved_.push_back(
