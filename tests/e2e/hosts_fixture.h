@@ -164,7 +164,8 @@ class HostsFiles : public testing::Test {
 
 // A test of what netmend does with the system's own Windows folder: it
 // changes that folder's files, so it runs only where the computer may lose
-// them, and is reported skipped elsewhere.
+// them, once the run's journal holds them (journal.h), and is reported
+// skipped elsewhere.
 class OnTheSystemsWindowsFolder : public HostsFiles {
  protected:
   void SetUp() override {
