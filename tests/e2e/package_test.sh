@@ -24,6 +24,11 @@
 #                      Wine process of the prefix killed) the moment the
 #                      etc folder changed, then one plain run: the etc
 #                      folder is back as it was, by the journal
+#   --ctrl-c           the same run given Ctrl+C instead (SIGINT, which
+#                      Wine hands to the console's handlers, to the test
+#                      program and netmend): the etc folder is back at
+#                      once, and the plain run after it finds nothing to
+#                      put back
 set -euo pipefail
 wine=$1 package=$2 tripwire=$3 run_e2e=$4 mode=${5:-}
 : "${WINEPREFIX:?}"
@@ -44,7 +49,7 @@ unmovable() {  # +i or -i
 }
 trap 'unmovable -i || true; rm -rf "$work"' EXIT
 case $mode in
-""|--disposable|--forced-end) ;;
+""|--disposable|--forced-end|--ctrl-c) ;;
 --unmovable-tools)
   if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: tools that cannot be moved (Linux's chattr +i needs root; CI runs it): run as --disposable"
@@ -122,10 +127,20 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 # The forced end: a disposable run, and every Wine process of the prefix
 # killed the moment the etc folder is not as it was. The journal must be
-# on disk by then, and folders of the run's own left in TEMP.
+# on disk by then, and folders of the run's own left in TEMP. Or Ctrl+C
+# then, to the test program and netmend, as a console gives it to all
+# of its programs, found by their prefix.
 journal=$drive_c/netmend-tests/disposable-journal.txt
 temp_dirs() { find "$drive_c/users" -maxdepth 5 -name 'netmend-test-*' 2>/dev/null | sort; }
-if [ "$mode" = --forced-end ]; then
+ctrl_c() {
+  local pid
+  for pid in $(pgrep -f 'e2e_tests\.exe|netmend\.exe' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+      grep -qxF "WINEPREFIX=$WINEPREFIX" && kill -INT "$pid" 2>/dev/null
+  done
+  return 0
+}
+if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
   "$linux_free_wine" cmd /c 'C:\netmend-tests\run-tests.cmd' --disposable \
     >"$work/forced" 2>&1 &
   forced=$!
@@ -135,15 +150,30 @@ if [ "$mode" = --forced-end ]; then
     kill -0 "$forced" 2>/dev/null || break
     sleep 0.05
   done
+  if [ "$mode" = --ctrl-c ]; then
+    ctrl_c
+    for ((i = 0; i < 300; i++)); do
+      kill -0 "$forced" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
   WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
   wait "$forced" || true
+  if [ "$mode" = --ctrl-c ]; then
+    [ "$(etc_state)" = "$etc_before" ] ||
+      fail "the etc folder was not put back on Ctrl+C: $(diff <(echo "$etc_before") <(etc_state))"
+    tr -d '\r' <"$work/forced" >"$work/forced.clean"
+    grep -q "^netmend-tests: the journal .* put back " "$work/forced.clean" ||
+      fail "the run given Ctrl+C did not say that it put the journal back"
+  fi
   if [ $changed = no ]; then
     fail "the disposable run never changed the etc folder, so nothing was ended by force:"
     cat "$work/forced"
   fi
   [ -s "$journal" ] || fail "no journal on disk when the run was ended"
   left=$(temp_dirs)
-  [ -n "$left" ] || fail "the run ended by force left no folder in TEMP to remove"
+  [ -n "$left" ] || [ "$mode" = --ctrl-c ] ||
+    fail "the run ended by force left no folder in TEMP to remove"
 fi
 
 disposable=()
@@ -201,7 +231,7 @@ fi
 skips 'Unmovable' "which this Wine prefix does not reach"
 # After a run ended by force: the plain run put the journal back first
 # (and said so) and removed what the forced end left.
-if [ "$mode" = --forced-end ]; then
+if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
   grep -q "^netmend-tests: the journal .* put back " "$work/clean" ||
     fail "the plain run did not say that it put the journal back"
   [ ! -e "$journal" ] || fail "the journal is still there after the plain run"

@@ -17,6 +17,11 @@ case $1 in
 start)
   template=$2 prefix=$3
   stop "$prefix"
+  # A run ended before its end may have left the tools it made unmovable
+  # so (package_test.sh --unmovable-tools): they go with the rest.
+  for tool in "$prefix"/drive_c/windows/*/{ipconfig,netsh,nbtstat,shutdown}.exe; do
+    if [ -e "$tool" ]; then chattr -i "$tool" 2>/dev/null || true; fi
+  done
   rm -rf "$prefix"
   mkdir -p "$(dirname "$prefix")"
   cp -al "$template" "$prefix"
