@@ -251,13 +251,21 @@ std::string etc_dir_of_the_system() {
   return system_windows_dir() + "\\system32\\drivers\\etc";
 }
 
-// The system's files as they are now.
+// The system's files as they are now: the hosts files, the names like
+// theirs that the tests clear ("hosts.~1"), and the log the stand-in for
+// "netsh int ip reset" writes into the Windows folder.
 std::vector<Entry> the_systems_files() {
   const std::string etc = etc_dir_of_the_system();
   std::vector<Entry> entries = {{"folder", etc, "", "", read_security(etc)}};
+  std::vector<std::string> paths;
   for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak"}) {
+    paths.push_back(etc + "\\" + name);
+    paths.push_back(etc + "\\" + name + ".~1");
+  }
+  paths.push_back(system_windows_dir() + "\\r.log");
+  for (const std::string& path : paths) {
     Entry e;
-    e.path = etc + "\\" + name;
+    e.path = path;
     const DWORD attributes = GetFileAttributesA(e.path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       e.kind = "absent";

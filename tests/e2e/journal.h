@@ -1,7 +1,8 @@
 // What a disposable run changes of the computer's own, kept on disk before
 // it is changed: the system's hosts file and its two backups (content,
-// attributes, security descriptor), the etc folder's security descriptor,
-// and each file a test adds to the system's folders. The journal lies
+// attributes, security descriptor), the other files of the system's that
+// the tests may write or clear, the etc folder's security descriptor, and
+// each file a test adds to the system's folders. The journal lies
 // beside run-tests.cmd, each write of it whole (a new file, flushed, then
 // renamed over the old one). It is put back at the run's end, on Ctrl+C,
 // Ctrl+Break and the closing of the window, and, when a run was ended by
