@@ -234,6 +234,9 @@ skips 'Unmovable' "which this Wine prefix does not reach"
 if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
   grep -q "^netmend-tests: the journal .* put back " "$work/clean" ||
     fail "the plain run did not say that it put the journal back"
+  [ "$mode" != --ctrl-c ] ||
+    grep -q "^netmend-tests: the journal .* put back nothing" "$work/clean" ||
+    fail "the plain run after Ctrl+C found something to put back"
   [ ! -e "$journal" ] || fail "the journal is still there after the plain run"
   for dir in $left; do
     [ ! -e "$dir" ] || fail "the plain run left what the forced end left: $dir"
