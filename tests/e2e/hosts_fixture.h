@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "journal.h"
 #include "texts.h"
 #include "wine.h"
 
@@ -176,7 +177,8 @@ class HostsFiles : public testing::Test {
 
 // A test of what netmend does with the system's own Windows folder: it
 // changes that folder's files, so it runs only where the computer may lose
-// them, and is reported skipped elsewhere.
+// them, once the run's journal holds them (journal.h), and is reported
+// skipped elsewhere.
 class OnTheSystemsWindowsFolder : public HostsFiles {
  protected:
   void SetUp() override {
@@ -184,6 +186,9 @@ class OnTheSystemsWindowsFolder : public HostsFiles {
       GTEST_SKIP() << "it changes this computer's own Windows folder: "
                       "run-tests.cmd --disposable runs it, on a computer "
                       "that may lose its hosts file";
+    ASSERT_TRUE(journal_is_kept())
+        << "the journal " << journal_path() << " is not written, so the "
+        << "system's files cannot be put back after a forced end";
     use_system_windows_dir(true);
     for (const std::string& path : {hosts(), original(), last()})
       saved_.push_back(

@@ -9,29 +9,68 @@
 # the prefix's own etc folder must be the same afterwards, byte for byte
 # and mark for mark, every test of the part must have run, and the tests
 # of the system's own Windows folder must be reported skipped with their
-# reason. A test that Wine spoiled is run once more, as run_e2e.sh says.
-# With --german, the prefix's interpreter answers as a German Windows'
-# does (german_cmd.exe, see there), and must have answered.
+# reason. The tools under the system folders' names (the tripwires) must
+# be byte for byte as they were. A test that Wine spoiled is run once
+# more, as run_e2e.sh says. With --german, the prefix's interpreter
+# answers as a German Windows' does (german_cmd.exe, see there), and must
+# have answered.
 # Usage: package_test.sh [--german GERMAN_CMD.exe] WINE PACKAGE.zip
-#                        TRIPWIRE.exe RUN_E2E.sh
+#                        TRIPWIRE.exe RUN_E2E.sh [MODE]
+# MODE, for the tests of the system's own folder:
+#   --disposable       run-tests.cmd --disposable: they run and pass, and
+#                      the etc folder is back as it was afterwards
+#   --unmovable-tools  the same, with the tools unmovable (Linux's
+#                      chattr +i, as Windows Resource Protection keeps
+#                      system32's tools), which needs root: without, it
+#                      says so and runs as --disposable
+#   --forced-end       a run-tests.cmd --disposable ended by force (every
+#                      Wine process of the prefix killed) the moment the
+#                      etc folder changed, then one plain run: the etc
+#                      folder is back as it was, by the journal
+#   --ctrl-c           the same run given Ctrl+C instead (SIGINT, which
+#                      Wine hands to the console's handlers, to the test
+#                      program and netmend): the etc folder is back at
+#                      once, and the plain run after it finds nothing to
+#                      put back
 set -euo pipefail
 german=
 if [ "${1:-}" = --german ]; then
   german=$2
   shift 2
 fi
-wine=$1 package=$2 tripwire=$3 run_e2e=$4
+wine=$1 package=$2 tripwire=$3 run_e2e=$4 mode=${5:-}
 : "${WINEPREFIX:?}"
 drive_c=$WINEPREFIX/drive_c
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+tools=(ipconfig netsh nbtstat shutdown)
+# The tool files of the system folders (made after the tripwires are in).
+tool_files() {
+  local dir tool
+  for dir in system32 syswow64; do
+    [ -d "$drive_c/windows/$dir" ] || continue
+    for tool in "${tools[@]}"; do echo "$drive_c/windows/$dir/$tool.exe"; done
+  done
+}
+unmovable() {  # +i or -i
+  [ "$mode" = --unmovable-tools ] || return 0
+  tool_files | xargs -r chattr "$1"
+}
+trap 'unmovable -i || true; rm -rf "$work"' EXIT
+case $mode in
+""|--disposable|--forced-end|--ctrl-c) ;;
+--unmovable-tools)
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: tools that cannot be moved (Linux's chattr +i needs root; CI runs it): run as --disposable"
+    mode=--disposable
+  fi ;;
+*) echo "unknown mode: $mode" >&2; exit 2 ;;
+esac
 
 # No drive but C:, which lies in the prefix.
 for drive in "$WINEPREFIX"/dosdevices/*:; do
   [ "$(basename "$drive")" = c: ] || rm -f "$drive"
 done
 
-tools=(ipconfig netsh nbtstat shutdown)
 for dir in system32 syswow64; do
   [ -d "$drive_c/windows/$dir" ] || continue
   for tool in "${tools[@]}"; do
@@ -68,6 +107,8 @@ german_interpreter() {
 }
 [ -z "$german" ] || german_interpreter
 unzip -q "$package" -d "$drive_c/netmend-tests"
+tools_before=$(tool_files | xargs sha256sum)
+unmovable +i
 
 # The etc folder's files: name, mode, Wine's DOS attributes, content.
 etc_state() {
@@ -113,12 +154,65 @@ chmod +x "$linux_free_wine"
     /^[^ ]/ { suite = $1 }
     /^  / { if (n++ % total == shard) print suite $1 }' |
   sort >"$work/listed"
-status=0
-bash "$run_e2e" "$linux_free_wine" cmd /c 'C:\netmend-tests\run-tests.cmd' |
-  tee "$work/log" || status=$?
-
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# The forced end: a disposable run, and every Wine process of the prefix
+# killed the moment the etc folder is not as it was. The journal must be
+# on disk by then, and folders of the run's own left in TEMP. Or Ctrl+C
+# then, to the test program and netmend, as a console gives it to all
+# of its programs, found by their prefix.
+journal=$drive_c/netmend-tests/disposable-journal.txt
+temp_dirs() { find "$drive_c/users" -maxdepth 5 -name 'netmend-test-*' 2>/dev/null | sort; }
+ctrl_c() {
+  local pid
+  for pid in $(pgrep -f 'e2e_tests\.exe|netmend\.exe' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+      grep -qxF "WINEPREFIX=$WINEPREFIX" && kill -INT "$pid" 2>/dev/null
+  done
+  return 0
+}
+if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
+  "$linux_free_wine" cmd /c 'C:\netmend-tests\run-tests.cmd' --disposable \
+    >"$work/forced" 2>&1 &
+  forced=$!
+  changed=no
+  for ((i = 0; i < 1200; i++)); do
+    if [ "$(etc_state)" != "$etc_before" ]; then changed=yes; break; fi
+    kill -0 "$forced" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ "$mode" = --ctrl-c ]; then
+    ctrl_c
+    for ((i = 0; i < 300; i++)); do
+      kill -0 "$forced" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
+  WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+  wait "$forced" || true
+  if [ "$mode" = --ctrl-c ]; then
+    [ "$(etc_state)" = "$etc_before" ] ||
+      fail "the etc folder was not put back on Ctrl+C: $(diff <(echo "$etc_before") <(etc_state))"
+    tr -d '\r' <"$work/forced" >"$work/forced.clean"
+    grep -q "^netmend-tests: the journal .* put back " "$work/forced.clean" ||
+      fail "the run given Ctrl+C did not say that it put the journal back"
+  fi
+  if [ $changed = no ]; then
+    fail "the disposable run never changed the etc folder, so nothing was ended by force:"
+    cat "$work/forced"
+  fi
+  [ -s "$journal" ] || fail "no journal on disk when the run was ended"
+  left=$(temp_dirs)
+  [ -n "$left" ] || [ "$mode" = --ctrl-c ] ||
+    fail "the run ended by force left no folder in TEMP to remove"
+fi
+
+disposable=()
+case $mode in --disposable|--unmovable-tools) disposable=(--disposable) ;; esac
+status=0
+bash "$run_e2e" "$linux_free_wine" cmd /c 'C:\netmend-tests\run-tests.cmd' \
+  "${disposable[@]}" | tee "$work/log" || status=$?
 [ "$status" -eq 0 ] || fail "run-tests.cmd ended with status $status"
 if [ -d "$drive_c/netmend-tripwire" ]; then
   fail "a real network tool was started:"
@@ -126,23 +220,29 @@ if [ -d "$drive_c/netmend-tripwire" ]; then
 fi
 [ "$(etc_state)" = "$etc_before" ] ||
   fail "the prefix's own etc folder changed: $(diff <(echo "$etc_before") <(etc_state))"
+unmovable -i
+[ "$(tool_files | xargs sha256sum)" = "$tools_before" ] ||
+  fail "the system folders' tools changed: $(diff <(echo "$tools_before") <(tool_files | xargs sha256sum))"
 [ -s "$drive_c/netmend-tests/report.xml" ] || fail "no report.xml"
-tr -d '\r' <"$work/log" | awk '/^\[ RUN      \] / { print $4 }' | sort -u \
-  >"$work/ran"
+# The log without Wine's CR, once: a grep -q that stops reading early
+# must not end a writer in a pipe (SIGPIPE, a failure under pipefail).
+tr -d '\r' <"$work/log" >"$work/clean"
+awk '/^\[ RUN      \] / { print $4 }' "$work/clean" | sort -u >"$work/ran"
 [ -s "$work/listed" ] || fail "the part lists no test"
 if ! diff "$work/listed" "$work/ran" >"$work/lost"; then
   fail "the tests listed and the tests run differ:"
   cat "$work/lost"
 fi
 # Each test of the system's own folder, and each that needs Linux's
-# chattr, that the part holds is skipped with its reason.
+# chattr, that the part holds is skipped with its reason; in a disposable
+# run those of the system's own folder pass.
 skips() {  # SUITE_PATTERN REASON
   while read -r test; do
-    tr -d '\r' <"$work/log" | grep -q "^\[  SKIPPED \] $test " ||
+    grep -q "^\[  SKIPPED \] $test " "$work/clean" ||
       fail "$test was not reported skipped"
   done < <(grep -E "^($1)\." "$work/listed" || true)
   if grep -qE "^($1)\." "$work/listed"; then
-    tr -d '\r' <"$work/log" | grep -qF "$2" ||
+    grep -qF "$2" "$work/clean" ||
       fail "no reason given for the skipped tests of $1"
   fi
 }
@@ -153,6 +253,32 @@ if [ -n "$german" ]; then
       fail "the German interpreter answered no $line"
   done
 fi
-skips 'SystemWindowsFolder|NativeTools' "run-tests.cmd --disposable runs it"
+passes() {  # SUITE_PATTERN
+  while read -r test; do
+    grep -q "^\[       OK \] $test " "$work/clean" ||
+      fail "$test did not pass"
+  done < <(grep -E "^($1)\." "$work/listed" || true)
+}
+systems_folder='SystemWindowsFolder|NativeFolder'
+if [ ${#disposable[@]} -gt 0 ]; then
+  passes "$systems_folder"
+  grep -qE "^($systems_folder)\." "$work/listed" ||
+    fail "a disposable run without a test of the system's own folder"
+else
+  skips "$systems_folder" "run-tests.cmd --disposable runs it"
+fi
 skips 'Unmovable' "which this Wine prefix does not reach"
+# After a run ended by force: the plain run put the journal back first
+# (and said so) and removed what the forced end left.
+if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
+  grep -q "^netmend-tests: the journal .* put back " "$work/clean" ||
+    fail "the plain run did not say that it put the journal back"
+  [ "$mode" != --ctrl-c ] ||
+    grep -q "^netmend-tests: the journal .* put back nothing" "$work/clean" ||
+    fail "the plain run after Ctrl+C found something to put back"
+  [ ! -e "$journal" ] || fail "the journal is still there after the plain run"
+  for dir in $left; do
+    [ ! -e "$dir" ] || fail "the plain run left what the forced end left: $dir"
+  done
+fi
 [ "$failures" -eq 0 ]

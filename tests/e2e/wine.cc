@@ -1,9 +1,8 @@
 #include "wine.h"
 
 #include <windows.h>
-#include <aclapi.h>
-
 #include "harness.h"
+#include "security.h"
 
 namespace {
 
@@ -48,34 +47,6 @@ bool run_unix_shell(const std::string& command) {
   return false;
 }
 
-// Denies everyone |rights| on |path|, or, with |on| false, stops denying
-// them. A denying entry goes before those that allow, so that it holds.
-bool deny(const std::string& path, DWORD rights, bool on) {
-  PACL old_list = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
-                            DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                            &old_list, nullptr, &descriptor) != ERROR_SUCCESS)
-    return false;
-  EXPLICIT_ACCESSA entry = {};
-  entry.grfAccessPermissions = rights;
-  entry.grfAccessMode = on ? DENY_ACCESS : REVOKE_ACCESS;
-  entry.grfInheritance = NO_INHERITANCE;
-  entry.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
-  entry.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
-  char everyone[] = "EVERYONE";
-  entry.Trustee.ptstrName = everyone;
-  PACL new_list = nullptr;
-  bool ok = SetEntriesInAclA(1, &entry, old_list, &new_list) == ERROR_SUCCESS;
-  ok = ok && SetNamedSecurityInfoA(const_cast<char*>(path.c_str()),
-                                   SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                   nullptr, nullptr, new_list,
-                                   nullptr) == ERROR_SUCCESS;
-  LocalFree(new_list);
-  LocalFree(descriptor);
-  return ok;
-}
-
 std::string folder_of(const std::string& path) {
   return path.substr(0, path.find_last_of('\\'));
 }
@@ -115,10 +86,12 @@ bool make_unmovable(const std::string& path, bool unmovable) {
   // the file says: the folder denies that too, which keeps only the files
   // that deny their own deletion. An unmovable folder takes no new name.
   if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
-    return deny(path,
-                DELETE | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
-                    FILE_DELETE_CHILD,
-                unmovable);
-  return deny(path, DELETE, unmovable) &&
-         deny(folder_of(path), FILE_DELETE_CHILD, unmovable);
+    return deny_everyone(path,
+                         DELETE | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
+                             FILE_DELETE_CHILD,
+                         unmovable);
+  const bool file = deny_everyone(path, DELETE, unmovable);
+  const bool folder =
+      deny_everyone(folder_of(path), FILE_DELETE_CHILD, unmovable);
+  return file && folder;
 }
