@@ -14,8 +14,8 @@
 # more, as run_e2e.sh says. With --german, the prefix's interpreter
 # answers as a German Windows' does (german_cmd.exe, see there), and must
 # have answered.
-# Usage: package_test.sh [--german GERMAN_CMD.exe] WINE PACKAGE.zip
-#                        TRIPWIRE.exe RUN_E2E.sh [MODE]
+# Usage: package_test.sh [--german GERMAN_CMD_X86.exe GERMAN_CMD_X64.exe]
+#                        WINE PACKAGE.zip TRIPWIRE.exe RUN_E2E.sh [MODE]
 # MODE, for the tests of the system's own folder:
 #   --disposable       run-tests.cmd --disposable: they run and pass, and
 #                      the etc folder is back as it was afterwards
@@ -33,10 +33,10 @@
 #                      once, and the plain run after it finds nothing to
 #                      put back
 set -euo pipefail
-german=
+german= german_x64=
 if [ "${1:-}" = --german ]; then
-  german=$2
-  shift 2
+  german=$2 german_x64=$3
+  shift 3
 fi
 wine=$1 package=$2 tripwire=$3 run_e2e=$4 mode=${5:-}
 : "${WINEPREFIX:?}"
@@ -98,7 +98,12 @@ german_interpreter() {
       mv "$drive_c/windows/$dir/cmd.exe" "$drive_c/windows/$dir/real/cmd.exe"
     fi
     rm -f "$drive_c/windows/$dir/cmd.exe"
-    cp "$german" "$drive_c/windows/$dir/cmd.exe"
+    # The native folder of a 64-bit Windows holds the 64-bit interpreter.
+    if [ "$dir" = system32 ] && [ -d "$drive_c/windows/syswow64" ]; then
+      cp "$german_x64" "$drive_c/windows/$dir/cmd.exe"
+    else
+      cp "$german" "$drive_c/windows/$dir/cmd.exe"
+    fi
   done
   printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]\r\n"cmd.exe"="native,builtin"\r\n' \
     >"$drive_c/netmend-german.reg"
