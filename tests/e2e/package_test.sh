@@ -10,8 +10,18 @@
 # and mark for mark, every test of the part must have run, and the tests
 # of the system's own Windows folder must be reported skipped with their
 # reason. A test that Wine spoiled is run once more, as run_e2e.sh says.
-# Usage: package_test.sh WINE PACKAGE.zip TRIPWIRE.exe RUN_E2E.sh
+# With --start LIMITED.exe, the same prefix sees instead how the package
+# starts and refuses to (start_checks below).
+# Usage: package_test.sh [--start LIMITED.exe] WINE PACKAGE.zip TRIPWIRE.exe
+#                        RUN_E2E.sh
 set -euo pipefail
+start_with=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --start) start_with=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 wine=$1 package=$2 tripwire=$3 run_e2e=$4
 : "${WINEPREFIX:?}"
 drive_c=$WINEPREFIX/drive_c
@@ -73,6 +83,85 @@ exec env -i HOME="\$HOME" PATH=/usr/bin:/bin WINEPREFIX="$WINEPREFIX" \\
 WRAPPER
 chmod +x "$linux_free_wine"
 
+# How the package starts, and how it refuses to: each refusal is one
+# sentence and status 2 with nothing run (no test's line, no report), and
+# says what to do; a report that cannot
+# be written beside run-tests.cmd goes to TEMP, named.
+start_checks() {
+  local limited=$1 failures=0 out status
+  fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+  cp "$limited" "$drive_c/limited.exe"
+  run() {  # NAME COMMAND...: the output in $work/NAME, the status in $status
+    local name=$1 started
+    shift
+    started=$(date +%s)
+    status=0
+    "$linux_free_wine" "$@" >"$work/$name" 2>&1 || status=$?
+    tr -d '\r' <"$work/$name" >"$work/$name.txt"
+    echo "--- $name: status $status, $(( $(date +%s) - started )) s"
+    cat "$work/$name.txt"
+  }
+  refused() {  # NAME SENTENCE: status 2, that one sentence, nothing run
+    [ "$status" -eq 2 ] || fail "$1: status $status, not 2"
+    grep -qF -- "$2" "$work/$1.txt" || fail "$1: no word of \"$2\""
+    ! grep -qE '^\[ *[0-9]+/[0-9]+\] ' "$work/$1.txt" || fail "$1: tests ran"
+    [ ! -e "$drive_c/netmend-tests/report.xml" ] || fail "$1: a report"
+  }
+  local package_cmd='C:\netmend-tests\run-tests.cmd' admin
+  admin='open the Command Prompt with "Run as administrator"'
+  # Not elevated, as User Account Control starts a Command Prompt; and
+  # with the Administrators group made deny-only, which is what XP shows.
+  run linked 'C:\limited.exe' cmd /c "$package_cmd"
+  refused linked "$admin"
+  run deny-only 'C:\limited.exe' --deny-administrators cmd /c "$package_cmd"
+  refused deny-only "$admin"
+  # A misspelt argument: the usage, which names --disposable.
+  run misspelt cmd /c "$package_cmd" --disposible
+  refused misspelt "--disposable"
+  grep -q '^Usage: run-tests.cmd' "$work/misspelt.txt" ||
+    fail "misspelt: no usage"
+  # A second run while one runs: the first goes on and passes.
+  rm -f "$work/first"
+  GTEST_FILTER='Cuts.*' "$linux_free_wine" cmd /c "$package_cmd" \
+    >"$work/first" 2>&1 &
+  local first=$!
+  for _ in $(seq 600); do
+    grep -qE '^\[ *1/' "$work/first" && break
+    sleep 0.1
+  done
+  run second cmd /c "$package_cmd"
+  refused second "Another run of these tests is going on"
+  grep -q '^Status ' "$work/first" &&
+    fail "second: the first run had ended before the second one ended"
+  local first_status=0
+  wait "$first" || first_status=$?
+  [ "$first_status" -eq 0 ] || fail "first: status $first_status"
+  rm -f "$drive_c/netmend-tests/report.xml"
+  # A report that cannot be written: a folder has its name.
+  mkdir "$drive_c/netmend-tests/report.xml"
+  GTEST_FILTER='Menu.*' run unwritable cmd /c "$package_cmd"
+  rmdir "$drive_c/netmend-tests/report.xml"
+  [ "$status" -eq 0 ] || fail "unwritable: status $status"
+  local instead
+  instead=$(sed -n 's/^The report cannot be written to .*, so it goes to \(.*\)\.$/\1/p' \
+    "$work/unwritable.txt")
+  [ -n "$instead" ] || fail "unwritable: no sentence naming the report's place"
+  case $instead in
+    *'\netmend-tests-report.xml') ;;
+    *) fail "unwritable: the report goes to $instead" ;;
+  esac
+  grep -qF "The report is $instead." "$work/unwritable.txt" ||
+    fail "unwritable: the summary does not name $instead"
+  [ -n "$(find "$drive_c/users" -iname netmend-tests-report.xml -size +0)" ] ||
+    fail "unwritable: no report in TEMP"
+  rm -f "$drive_c/limited.exe"
+  [ "$failures" -eq 0 ]
+}
+if [ -n "$start_with" ]; then
+  start_checks "$start_with"
+  exit
+fi
+
 # The part's tests: gtest lists them all, in the order it deals them out
 # to the shards, one by one.
 "$linux_free_wine" 'C:\netmend-tests\e2e_tests.exe' --gtest_list_tests |
@@ -95,7 +184,9 @@ fi
 [ "$(etc_state)" = "$etc_before" ] ||
   fail "the prefix's own etc folder changed: $(diff <(echo "$etc_before") <(etc_state))"
 [ -s "$drive_c/netmend-tests/report.xml" ] || fail "no report.xml"
-tr -d '\r' <"$work/log" | awk '/^\[ RUN      \] / { print $4 }' | sort -u \
+# The suite's line for each test: "[N/TOTAL] NAME ... ".
+tr -d '\r' <"$work/log" |
+  sed -nE 's/^\[ *[0-9]+\/[0-9]+\] ([^ ]+) \.\.\..*/\1/p' | sort -u \
   >"$work/ran"
 [ -s "$work/listed" ] || fail "the part lists no test"
 if ! diff "$work/listed" "$work/ran" >"$work/lost"; then
@@ -103,16 +194,13 @@ if ! diff "$work/listed" "$work/ran" >"$work/lost"; then
   cat "$work/lost"
 fi
 # Each test of the system's own folder, and each that needs Linux's
-# chattr, that the part holds is skipped with its reason.
+# chattr, that the part holds is named skipped with its reason in the
+# summary.
 skips() {  # SUITE_PATTERN REASON
   while read -r test; do
-    tr -d '\r' <"$work/log" | grep -q "^\[  SKIPPED \] $test " ||
-      fail "$test was not reported skipped"
+    tr -d '\r' <"$work/log" | grep -F "Skipped: $test: " | grep -qF "$2" ||
+      fail "$test was not reported skipped with its reason"
   done < <(grep -E "^($1)\." "$work/listed" || true)
-  if grep -qE "^($1)\." "$work/listed"; then
-    tr -d '\r' <"$work/log" | grep -qF "$2" ||
-      fail "no reason given for the skipped tests of $1"
-  fi
 }
 skips 'SystemWindowsFolder|NativeTools' "run-tests.cmd --disposable runs it"
 skips 'Unmovable' "which this Wine prefix does not reach"
