@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "test_environment.h"
+#include "wine.h"
 
 namespace {
 
@@ -146,6 +148,10 @@ std::string why_not_start(const std::vector<std::string>& arguments) {
 // the interpreter was started for the script alone), that interpreter.
 // The window closes when the run ends, so the run waits for a key first.
 bool has_a_window_of_its_own() {
+  // Wine's console is the terminal it was started from, which stays open
+  // (and its interpreter knows no CMDCMDLINE).
+  if (is_wine())
+    return false;
   DWORD mode;
   if (!GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode))
     return false;
@@ -171,6 +177,11 @@ int end_with(int status) {
 
 std::string full_name(const testing::TestInfo& test) {
   return std::string(test.test_suite_name()) + "." + test.name();
+}
+
+// A source file's name without the build's folders.
+std::string file_name(const std::string& path) {
+  return path.substr(path.find_last_of("/\\") + 1);
 }
 
 // The first line of a test's skip, its reason.
@@ -205,9 +216,14 @@ class Lines : public testing::EmptyTestEventListener {
       return;
     failures_ += "  ";
     if (part.file_name())
-      failures_ += std::string(part.file_name()) + "(" +
+      failures_ += file_name(part.file_name()) + "(" +
                    std::to_string(part.line_number()) + "): ";
-    failures_ += std::string(part.message()) + "\n";
+    const std::string message = part.message();
+    for (size_t at = 0; at < message.size();) {
+      const size_t end = std::min(message.find('\n', at), message.size());
+      failures_ += (at == 0 ? "" : "  ") + message.substr(at, end - at) + "\n";
+      at = end + 1;
+    }
   }
   void OnTestEnd(const testing::TestInfo& test) override {
     const testing::TestResult& result = *test.result();
