@@ -9,7 +9,8 @@
 # the prefix's own etc folder must be the same afterwards, byte for byte
 # and mark for mark, every test of the part must have run, and the tests
 # of the system's own Windows folder must be reported skipped with their
-# reason. A test that Wine spoiled is run once more, as run_e2e.sh says.
+# reason; the console must show the suite's lines and summary and no gtest
+# banner or line a test expects on standard error. A test that Wine spoiled is run once more, as run_e2e.sh says.
 # With --start LIMITED.exe, the same prefix sees instead how the package
 # starts and refuses to (start_checks below).
 # Usage: package_test.sh [--start LIMITED.exe] WINE PACKAGE.zip TRIPWIRE.exe
@@ -184,6 +185,19 @@ fi
 [ "$(etc_state)" = "$etc_before" ] ||
   fail "the prefix's own etc folder changed: $(diff <(echo "$etc_before") <(etc_state))"
 [ -s "$drive_c/netmend-tests/report.xml" ] || fail "no report.xml"
+# What the person at the computer reads: no gtest banner with its Linux
+# path, none of the lines a test expects a program to write on standard
+# error (the report holds those), and a summary with the report and the
+# status.
+if tr -d '\r' <"$work/log" |
+    grep -E '^Running main\(\) from|/usr/|^standard error of '; then
+  fail "the console shows what is not the suite's"
+fi
+tr -d '\r' <"$work/log" |
+  grep -qxF 'The report is C:\netmend-tests\report.xml.' ||
+  fail "the summary does not name the report"
+tr -d '\r' <"$work/log" | grep -q '^Status 0: ' ||
+  fail "the summary does not give the status"
 # The suite's line for each test: "[N/TOTAL] NAME ... ".
 tr -d '\r' <"$work/log" |
   sed -nE 's/^\[ *[0-9]+\/[0-9]+\] ([^ ]+) \.\.\..*/\1/p' | sort -u \
