@@ -66,18 +66,19 @@ bool runs_as_administrator() {
   return member;
 }
 
-// Takes this computer's one turn for a run, held until the program ends;
-// false when another run has it. A mutex, not a file: a run ended by force
-// gives it up with its end.
+// This computer's one turn for a run, while this run has it.
+HANDLE turn = nullptr;
+
+// Takes the turn, held until the tests have ended; false when another run
+// has it. A mutex, not a file: a run ended by force gives it up with its
+// end.
 bool take_the_turn() {
-  HANDLE turn = CreateMutexA(nullptr, FALSE, "Global\\netmend-tests-run");
-  if (!turn)
-    return false;
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+  turn = CreateMutexA(nullptr, FALSE, "Global\\netmend-tests-run");
+  if (turn && GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(turn);
-    return false;
+    turn = nullptr;
   }
-  return true;
+  return turn != nullptr;
 }
 
 // Whether a file can be written at |path|: made and removed again when it
@@ -161,7 +162,11 @@ bool has_a_window_of_its_own() {
          (count == 2 && own_variable("NETMEND_OWN_WINDOW") == "1");
 }
 
+// Ends the run: the next one may start, while this window waits for a key.
 int end_with(int status) {
+  if (turn)
+    CloseHandle(turn);
+  turn = nullptr;
   if (has_a_window_of_its_own()) {
     say("Press any key to close this window.\n");
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
