@@ -34,6 +34,8 @@ SECTION = re.compile(r"^\d+/\d+ Testing: (\S+)$", re.M)
 # gtest's skip: "file:line: Skipped", the reason, "[  SKIPPED ] Suite.Test".
 GTEST_SKIP = re.compile(
     r": Skipped\r?\n(.*?)\r?\n\[  SKIPPED \] (\S+)", re.S)
+# The end-to-end suite's own summary: "Skipped: Suite.Test: the reason".
+SUITE_SKIP = re.compile(r"^Skipped: (\S+): (.*?)\r?$", re.M)
 SHELL_SKIP = re.compile(r"^skipped: (.*?)\r?$", re.M)
 RERUN = re.compile(r"^(Wine could not start a process during: .*?)\r?$",
                    re.M)
@@ -170,6 +172,8 @@ def summary(presets, progress, statuses):
         for test, text in sections(preset).items():
             for reason, name in GTEST_SKIP.findall(text):
                 skipped.append(f"{preset} {test}: {name}: {reason.strip()}")
+            for name, reason in SUITE_SKIP.findall(text):
+                skipped.append(f"{preset} {test}: {name}: {reason}")
             for reason in SHELL_SKIP.findall(text):
                 skipped.append(f"{preset} {test}: {reason}")
             for said in RERUN.findall(text):

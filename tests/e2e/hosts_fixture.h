@@ -164,8 +164,10 @@ class HostsFiles : public testing::Test {
     EXPECT_EQ(etc_files(), expected);
   }
 
-  Outcome run(const std::string& input, Input from = Input::kFile) {
-    return run_netmend(input, from, test_environment(log_));
+  // |status|: the one netmend is to end with.
+  Outcome run(const std::string& input, Input from = Input::kFile,
+              unsigned long status = 0) {
+    return run_netmend(input, from, test_environment(log_), status);
   }
 
   std::string tools_ran() { return read_file(log_); }

@@ -227,7 +227,7 @@ TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
   for (const std::string& answer : {kResetRestartLater, kRestoreOriginal}) {
     SCOPED_TRACE(answer);
     DeleteFileA(log_.c_str());
-    Outcome second = run(answer);
+    Outcome second = run(answer, Input::kFile, 3);
     EXPECT_EQ(second.status, 3u);
     EXPECT_EQ(second.output, kStart);
     EXPECT_EQ(second.errors,
@@ -263,6 +263,7 @@ TEST_F(OneCopy, TurnOfACopyThatWasEndedPassesOn) {
   HANDLE kept = OpenMutexA(SYNCHRONIZE, FALSE, "Global\\netmend-hosts-files");
   ASSERT_NE(kept, nullptr);
   TerminateProcess(first.process, 1);
+  first.status = 1;  // as this test ended it
   finish_netmend(first);
 
   Outcome next = run(kRestoreLast);

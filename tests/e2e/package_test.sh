@@ -9,12 +9,16 @@
 # the prefix's own etc folder must be the same afterwards, byte for byte
 # and mark for mark, every test of the part must have run, and the tests
 # of the system's own Windows folder must be reported skipped with their
-# reason. The tools under the system folders' names (the tripwires) must
-# be byte for byte as they were. A test that Wine spoiled is run once
-# more, as run_e2e.sh says. With --german, the prefix's interpreter
-# answers as a German Windows' does (german_cmd.exe, see there), and must
-# have answered.
+# reason; the console must show the suite's lines and summary and no gtest
+# banner or line a test expects on standard error. The tools under the
+# system folders' names (the tripwires) must be byte for byte as they
+# were. A test that Wine spoiled is run once more, as run_e2e.sh says.
+# With --german, the prefix's interpreter answers as a German Windows'
+# does (german_cmd.exe, see there), and must have answered. With --start
+# LIMITED.exe, the same prefix sees instead how the package starts and
+# refuses to (start_checks below).
 # Usage: package_test.sh [--german GERMAN_CMD_X86.exe GERMAN_CMD_X64.exe]
+#                        [--start LIMITED.exe]
 #                        WINE PACKAGE.zip TRIPWIRE.exe RUN_E2E.sh [MODE]
 # MODE, for the tests of the system's own folder:
 #   --disposable       run-tests.cmd --disposable: they run and pass, and
@@ -33,11 +37,14 @@
 #                      once, and the plain run after it finds nothing to
 #                      put back
 set -euo pipefail
-german= german_x64=
-if [ "${1:-}" = --german ]; then
-  german=$2 german_x64=$3
-  shift 3
-fi
+german= german_x64= start_with=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --german) german=$2 german_x64=$3; shift 3 ;;
+    --start) start_with=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 wine=$1 package=$2 tripwire=$3 run_e2e=$4 mode=${5:-}
 : "${WINEPREFIX:?}"
 drive_c=$WINEPREFIX/drive_c
@@ -151,6 +158,85 @@ exec env -i HOME="\$HOME" PATH=/usr/bin:/bin LC_CTYPE=C.UTF-8 \\
 WRAPPER
 chmod +x "$linux_free_wine"
 
+# How the package starts, and how it refuses to: each refusal is one
+# sentence and status 2 with nothing run (no test's line, no report), and
+# says what to do; a report that cannot
+# be written beside run-tests.cmd goes to TEMP, named.
+start_checks() {
+  local limited=$1 failures=0 out status
+  fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+  cp "$limited" "$drive_c/limited.exe"
+  run() {  # NAME COMMAND...: the output in $work/NAME, the status in $status
+    local name=$1 started
+    shift
+    started=$(date +%s)
+    status=0
+    "$linux_free_wine" "$@" >"$work/$name" 2>&1 || status=$?
+    tr -d '\r' <"$work/$name" >"$work/$name.txt"
+    echo "--- $name: status $status, $(( $(date +%s) - started )) s"
+    cat "$work/$name.txt"
+  }
+  refused() {  # NAME SENTENCE: status 2, that one sentence, nothing run
+    [ "$status" -eq 2 ] || fail "$1: status $status, not 2"
+    grep -qF -- "$2" "$work/$1.txt" || fail "$1: no word of \"$2\""
+    ! grep -qE '^\[ *[0-9]+/[0-9]+\] ' "$work/$1.txt" || fail "$1: tests ran"
+    [ ! -e "$drive_c/netmend-tests/report.xml" ] || fail "$1: a report"
+  }
+  local package_cmd='C:\netmend-tests\run-tests.cmd' admin
+  admin='open the Command Prompt with "Run as administrator"'
+  # Not elevated, as User Account Control starts a Command Prompt; and
+  # with the Administrators group made deny-only, which is what XP shows.
+  run linked 'C:\limited.exe' cmd /c "$package_cmd"
+  refused linked "$admin"
+  run deny-only 'C:\limited.exe' --deny-administrators cmd /c "$package_cmd"
+  refused deny-only "$admin"
+  # A misspelt argument: the usage, which names --disposable.
+  run misspelt cmd /c "$package_cmd" --disposible
+  refused misspelt "--disposable"
+  grep -q '^Usage: run-tests.cmd' "$work/misspelt.txt" ||
+    fail "misspelt: no usage"
+  # A second run while one runs: the first goes on and passes.
+  rm -f "$work/first"
+  GTEST_FILTER='Cuts.*' "$linux_free_wine" cmd /c "$package_cmd" \
+    >"$work/first" 2>&1 &
+  local first=$!
+  for _ in $(seq 600); do
+    grep -qE '^\[ *1/' "$work/first" && break
+    sleep 0.1
+  done
+  run second cmd /c "$package_cmd"
+  refused second "Another run of these tests is going on"
+  grep -q '^Status ' "$work/first" &&
+    fail "second: the first run had ended before the second one ended"
+  local first_status=0
+  wait "$first" || first_status=$?
+  [ "$first_status" -eq 0 ] || fail "first: status $first_status"
+  rm -f "$drive_c/netmend-tests/report.xml"
+  # A report that cannot be written: a folder has its name.
+  mkdir "$drive_c/netmend-tests/report.xml"
+  GTEST_FILTER='Menu.*' run unwritable cmd /c "$package_cmd"
+  rmdir "$drive_c/netmend-tests/report.xml"
+  [ "$status" -eq 0 ] || fail "unwritable: status $status"
+  local instead
+  instead=$(sed -n 's/^The report cannot be written to .*, so it goes to \(.*\)\.$/\1/p' \
+    "$work/unwritable.txt")
+  [ -n "$instead" ] || fail "unwritable: no sentence naming the report's place"
+  case $instead in
+    *'\netmend-tests-report.xml') ;;
+    *) fail "unwritable: the report goes to $instead" ;;
+  esac
+  grep -qF "The report is $instead." "$work/unwritable.txt" ||
+    fail "unwritable: the summary does not name $instead"
+  [ -n "$(find "$drive_c/users" -iname netmend-tests-report.xml -size +0)" ] ||
+    fail "unwritable: no report in TEMP"
+  rm -f "$drive_c/limited.exe"
+  [ "$failures" -eq 0 ]
+}
+if [ -n "$start_with" ]; then
+  start_checks "$start_with"
+  exit
+fi
+
 # The part's tests: gtest lists them all, in the order it deals them out
 # to the shards, one by one.
 "$linux_free_wine" 'C:\netmend-tests\e2e_tests.exe' --gtest_list_tests |
@@ -232,24 +318,33 @@ unmovable -i
 # The log without Wine's CR, once: a grep -q that stops reading early
 # must not end a writer in a pipe (SIGPIPE, a failure under pipefail).
 tr -d '\r' <"$work/log" >"$work/clean"
-awk '/^\[ RUN      \] / { print $4 }' "$work/clean" | sort -u >"$work/ran"
+# What the person at the computer reads: no gtest banner with its Linux
+# path, none of the lines a test expects a program to write on standard
+# error (the report holds those), and a summary with the report and the
+# status.
+if grep -E '^Running main\(\) from|/usr/|^standard error of ' "$work/clean"; then
+  fail "the console shows what is not the suite's"
+fi
+grep -qxF 'The report is C:\netmend-tests\report.xml.' "$work/clean" ||
+  fail "the summary does not name the report"
+grep -q '^Status 0: ' "$work/clean" ||
+  fail "the summary does not give the status"
+# The suite's line for each test: "[N/TOTAL] NAME ... ".
+sed -nE 's/^\[ *[0-9]+\/[0-9]+\] ([^ ]+) \.\.\..*/\1/p' "$work/clean" |
+  sort -u >"$work/ran"
 [ -s "$work/listed" ] || fail "the part lists no test"
 if ! diff "$work/listed" "$work/ran" >"$work/lost"; then
   fail "the tests listed and the tests run differ:"
   cat "$work/lost"
 fi
 # Each test of the system's own folder, and each that needs Linux's
-# chattr, that the part holds is skipped with its reason; in a disposable
-# run those of the system's own folder pass.
+# chattr, that the part holds is named skipped with its reason in the
+# summary; in a disposable run those of the system's own folder pass.
 skips() {  # SUITE_PATTERN REASON
   while read -r test; do
-    grep -q "^\[  SKIPPED \] $test " "$work/clean" ||
-      fail "$test was not reported skipped"
+    grep -F "Skipped: $test: " "$work/clean" | grep -F "$2" >/dev/null ||
+      fail "$test was not reported skipped with its reason"
   done < <(grep -E "^($1)\." "$work/listed" || true)
-  if grep -qE "^($1)\." "$work/listed"; then
-    grep -qF "$2" "$work/clean" ||
-      fail "no reason given for the skipped tests of $1"
-  fi
 }
 # The German interpreter answered the run's cls and pause.
 if [ -n "$german" ]; then
@@ -260,7 +355,7 @@ if [ -n "$german" ]; then
 fi
 passes() {  # SUITE_PATTERN
   while read -r test; do
-    grep -q "^\[       OK \] $test " "$work/clean" ||
+    grep -qE "^\[ *[0-9]+/[0-9]+\] $test \.\.\. ok$" "$work/clean" ||
       fail "$test did not pass"
   done < <(grep -E "^($1)\." "$work/listed" || true)
 }

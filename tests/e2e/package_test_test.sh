@@ -30,23 +30,27 @@ if [ "$1" != cmd ]; then  # e2e_tests.exe --gtest_list_tests
   exit 0
 fi
 echo '<testsuites/>' >"$drive_c/netmend-tests/report.xml"
-printf '[ RUN      ] SystemWindowsFolder.Two\r\n'
-printf 'x.cc:1: Skipped\r\nrun-tests.cmd --disposable runs it\r\n'
-printf '[  SKIPPED ] SystemWindowsFolder.Two (0 ms)\r\n'
+printf '[1/2] SystemWindowsFolder.Two ... skipped: run-tests.cmd --disposable runs it\r\n'
 if [ "$case_" = long-log ]; then
   for ((i = 0; i < 6000; i++)); do
     printf 'a line of the suite that says nothing, about fifty bytes long\r\n'
   done
 fi
-printf '[ RUN      ] A.One\r\n'
+printf '[2/2] A.One ... '
+summary() {  # STATUS LINE
+  printf 'Skipped: SystemWindowsFolder.Two: run-tests.cmd --disposable runs it\r\n'
+  printf 'The report is C:\\netmend-tests\\report.xml.\r\n'
+  printf '%s\r\n' "$1"
+}
 case $case_ in
-fails) printf '[  FAILED  ] A.One (1 ms)\r\n'; exit 1 ;;
+fails) printf 'FAILED\r\n'; summary 'Status 1: a test failed.'; exit 1 ;;
 tripwire) mkdir -p "$drive_c/netmend-tripwire"
           echo 'ipconfig /release' >"$drive_c/netmend-tripwire/ipconfig.exe.txt" ;;
 etc) printf '# one more line\r\n' >>"$drive_c/windows/system32/drivers/etc/hosts" ;;
 tool) echo 'a stand-in' >"$drive_c/windows/system32/ipconfig.exe" ;;
 esac
-printf '[       OK ] A.One (1 ms)\r\n'
+printf 'ok\r\n'
+summary 'Status 0: every test passed or was skipped.'
 exit 0
 WINE
 chmod +x "$work/wine"

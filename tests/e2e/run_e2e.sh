@@ -19,15 +19,21 @@ trap 'rm -f "$log"' EXIT
 spoiled_by='wine: failed to map|preloader: Warning: failed to reserve|wine: could not load ntdll|wine: could not start a step'
 
 # The tests that failed ("failed NAME") and those during which Wine's
-# message came ("spoiled NAME"), from the log of one run.
+# message came ("spoiled NAME"), from the log of one run: the test program
+# starts each test's line with "[N/TOTAL] NAME ... ", a message that comes
+# meanwhile follows on that line or the next ones, and its summary names
+# each failed test on a line "Failed: NAME".
 verdicts() {
   awk -v pattern="$spoiled_by" '
     { sub(/\r$/, "") }  # Wine writes the test program'"'"'s lines with CR LF
-    /^\[ RUN      \] / { test = $4 }
+    /^\[ *[0-9]+\/[0-9]+\] [^ ]+ \.\.\./ {
+      test = $0
+      sub(/^\[ *[0-9]+\/[0-9]+\] /, "", test)
+      sub(/ .*/, "", test)
+    }
     $0 ~ pattern { print "message: " $0 > "/dev/stderr"; if (test != "") print "spoiled", test }
-    # Any test name: Suite.Name, and Prefix/Suite.Name/3 with ", where
-    # GetParam() = ..." after it; not the "N tests, listed below" line.
-    /^\[  FAILED  \] [^ ]+\.[^ ]+/ { name = $4; sub(/,$/, "", name); print "failed", name }
+    # Any test name: Suite.Name, and Prefix/Suite.Name/3.
+    /^Failed: [^ ]+$/ { print "failed", $2 }
   ' "$1" | sort -u
 }
 

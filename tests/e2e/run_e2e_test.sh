@@ -69,85 +69,79 @@ replay() {
 
 replay parameterized-failure-beside-spoiled-pass 1 none <<'LOG'
 1
-[ RUN      ] A.Spoiled
-wine: failed to map the shared user data
-[       OK ] A.Spoiled (1 ms)
-[ RUN      ] P/S.Name/3
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00> (2 ms)
-[  FAILED  ] 1 test, listed below:
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00>
+[1/2] A.Spoiled ... wine: failed to map the shared user data
+ok
+[2/2] P/S.Name/3 ... FAILED
+  s.cc(3): Expected equality
+2 tests: 1 passed, 1 failed, 0 skipped.
+Failed: P/S.Name/3
+Status 1: a test failed.
 --
 LOG
 
 replay parameterized-failure-beside-spoiled-failure 1 none <<'LOG'
 1
-[ RUN      ] A.Spoiled
-wine: failed to map the shared user data
-[  FAILED  ] A.Spoiled (1 ms)
-[ RUN      ] P/S.Name/3
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00> (2 ms)
-[  FAILED  ] 2 tests, listed below:
-[  FAILED  ] A.Spoiled
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00>
+[1/2] A.Spoiled ... wine: failed to map the shared user data
+FAILED
+[2/2] P/S.Name/3 ... FAILED
+2 tests: 0 passed, 2 failed, 0 skipped.
+Failed: A.Spoiled
+Failed: P/S.Name/3
+Status 1: a test failed.
 --
 0
-[ RUN      ] A.Spoiled
-[       OK ] A.Spoiled (1 ms)
+[1/1] A.Spoiled ... ok
 --
 LOG
 
 replay spoiled-pass-clean-on-rerun 0 A.Spoiled <<'LOG'
 0
-[ RUN      ] A.Spoiled
-wine: could not start a step: Can't recognize 'ipconfig'
-[       OK ] A.Spoiled (1 ms)
-[ RUN      ] A.Fine
-[       OK ] A.Fine (1 ms)
+[1/2] A.Spoiled ... wine: could not start a step: Can't recognize 'ipconfig'
+ok
+[2/2] A.Fine ... ok
+2 tests: 2 passed, 0 failed, 0 skipped.
+Status 0: every test passed or was skipped.
 --
 0
-[ RUN      ] A.Spoiled
-[       OK ] A.Spoiled (1 ms)
+[1/1] A.Spoiled ... ok
 --
 LOG
 
+# A message on a line of its own, after the test's line began.
 replay spoiled-again-on-rerun 1 A.Spoiled <<'LOG'
 0
-[ RUN      ] A.Spoiled
+[1/1] A.Spoiled ... 
 wine: failed to map the shared user data
-[       OK ] A.Spoiled (1 ms)
+ok
 --
 0
-[ RUN      ] A.Spoiled
-wine: failed to map the shared user data
-[       OK ] A.Spoiled (1 ms)
+[1/1] A.Spoiled ... wine: failed to map the shared user data
+ok
 --
 LOG
 
 replay crlf-spoiled-failure-clean-on-rerun 0 P/S.Name/3 crlf <<'LOG'
 1
-[ RUN      ] P/S.Name/3
-preloader: Warning: failed to reserve range
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00> (2 ms)
-[  FAILED  ] 1 test, listed below:
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00>
+[ 9/10] P/S.Name/3 ... preloader: Warning: failed to reserve range
+FAILED
+10 tests: 9 passed, 1 failed, 0 skipped.
+Failed: P/S.Name/3
 --
 0
-[ RUN      ] P/S.Name/3
-[       OK ] P/S.Name/3 (1 ms)
+[1/1] P/S.Name/3 ... ok
 --
 LOG
 
 replay own-failure-beside-spoiled-one 1 none <<'LOG'
 1
-[ RUN      ] A.Spoiled
-wine: failed to map the shared user data
-[  FAILED  ] A.Spoiled (1 ms)
-[ RUN      ] A.Broken
-[  FAILED  ] A.Broken (1 ms)
+[1/2] A.Spoiled ... wine: failed to map the shared user data
+FAILED
+[2/2] A.Broken ... FAILED
+Failed: A.Spoiled
+Failed: A.Broken
 --
 0
-[ RUN      ] A.Spoiled
-[       OK ] A.Spoiled (1 ms)
+[1/1] A.Spoiled ... ok
 --
 LOG
 
@@ -156,23 +150,21 @@ LOG
 # ended with a failure and no test's word for it (a crash, say).
 replay plain-failure 1 none <<'LOG'
 1
-[ RUN      ] A.Broken
-[  FAILED  ] A.Broken (1 ms)
-[  FAILED  ] 1 test, listed below:
-[  FAILED  ] A.Broken
+[1/1] A.Broken ... FAILED
+1 tests: 0 passed, 1 failed, 0 skipped.
+Failed: A.Broken
 --
 LOG
 
 replay program-failed-log-clean 1 none <<'LOG'
 3
-[ RUN      ] A.Crashes
+[1/1] A.Crashes ... 
 --
 LOG
 
 replay plain-pass 0 none <<'LOG'
 0
-[ RUN      ] A.Fine
-[       OK ] A.Fine (1 ms)
+[1/1] A.Fine ... ok
 --
 LOG
 

@@ -95,3 +95,19 @@ bool make_unmovable(const std::string& path, bool unmovable) {
       deny_everyone(folder_of(path), FILE_DELETE_CHILD, unmovable);
   return file && folder;
 }
+
+std::string wines_own_lines(const std::string& text) {
+  std::string lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(at, end - at);
+    if (line.compare(0, 6, "wine: ") == 0 ||
+        line.find("preloader: ") != std::string::npos)
+      lines += line;
+    at = end;
+  }
+  if (!lines.empty() && lines.back() != '\n')
+    lines += '\n';
+  return lines;
+}

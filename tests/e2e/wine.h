@@ -29,6 +29,10 @@ bool can_make_unmovable(std::string* why_not);
 // Sets (or, with |unmovable| false, clears) that for |path|.
 bool make_unmovable(const std::string& path, bool unmovable);
 
+// The lines of |text| (a program's standard error) in which Wine speaks of
+// itself: it could not lay out or start a process. Windows writes none.
+std::string wines_own_lines(const std::string& text);
+
 // Two more differences the tests meet without code of their own: Wine's
 // MoveFileEx replaces a read-only file, which Windows refuses (netmend
 // refuses it itself first, so both are expected to keep the file); and

@@ -41,6 +41,8 @@ mkdir -p "$log"
 printf "%s\n" "1/2 Testing: unit" "[ RUN      ] Faults.X" \
   "faults_test.cc:9: Skipped" "needs root (chattr +i)" \
   "[  SKIPPED ] Faults.X (1 ms)" "2/2 Testing: e2e_part0" \
+  "[1/1] Own.W ... skipped: it needs this computer" \
+  "Skipped: Own.W: it needs this computer" \
   "Wine could not start a process during: Y.Z; running it once more." \
   >"$log/LastTest.log"
 echo "      Start 1: unit"
@@ -84,6 +86,8 @@ check "a line as each test ends, with how many of how many" \
   grep -qE '^\[  6/6\] win64 +e2e_part0 +passed +1\.2 s$' "$work/out"
 check "the summary names each skipped test with its reason" \
   grep -q "native unit: Faults.X: needs root (chattr +i)" "$work/out"
+check "and each skip that the end-to-end suite names" \
+  grep -q "win32 e2e_part0: Own.W: it needs this computer" "$work/out"
 check "the summary names each rerun and why" \
   grep -q "win32 e2e_part0: Wine could not start a process during: Y.Z" \
   "$work/out"
