@@ -11,6 +11,7 @@
 
 #include "person/console.h"
 #include "screens.h"
+#include "system/process_start-win32.h"
 #include "system_words.h"
 #include "wine.h"
 
@@ -38,24 +39,20 @@ std::string environment_block(const std::vector<std::string>& environment) {
 // The standard handles of a run in |run.dir|: output and errors to files
 // there, input from a file there holding |input|, or from a pipe whose
 // writing end is |run.feed|.
-STARTUPINFOA standard_handles(Running& run, const std::string& input,
-                              Input from) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput =
+void standard_handles(Running& run, const std::string& input, Input from,
+                      ProcessStart* start) {
+  start->output =
       open_for(run.dir + "\\stdout", GENERIC_WRITE, CREATE_ALWAYS);
-  startup.hStdError =
+  start->error =
       open_for(run.dir + "\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
   if (from == Input::kFile) {
     write_file(run.dir + "\\stdin", input);
-    startup.hStdInput =
+    start->input =
         open_for(run.dir + "\\stdin", GENERIC_READ, OPEN_EXISTING);
   } else {
-    CreatePipe(&startup.hStdInput, &run.feed, nullptr, 1 << 16);
-    inheritable(startup.hStdInput);
+    CreatePipe(&start->input, &run.feed, nullptr, 1 << 16);
+    inheritable(start->input);
   }
-  return startup;
 }
 
 // Starts |program| as "netmend.exe", as the test's debuggee when
@@ -67,16 +64,17 @@ STARTUPINFOA standard_handles(Running& run, const std::string& input,
 std::string create_process(const std::string& program,
                            const std::vector<std::string>& environment,
                            const std::string& cwd, bool debugged,
-                           STARTUPINFOA& startup,
+                           ProcessStart start,
                            PROCESS_INFORMATION* process) {
-  std::string command_line = "netmend.exe";
   std::string block = environment_block(environment);
   std::string errors;
-  const DWORD flags = debugged ? DEBUG_ONLY_THIS_PROCESS : 0;
+  start.program = program.c_str();
+  start.command_line = "netmend.exe";
+  start.directory = cwd.c_str();
+  start.environment = &block[0];
+  start.flags = debugged ? DEBUG_ONLY_THIS_PROCESS : 0;
   for (int tries = 0; tries < 3; ++tries) {
-    if (CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr,
-                       TRUE, flags, &block[0], cwd.c_str(), &startup,
-                       process)) {
+    if (start_process(start, process)) {
       if (!errors.empty())
         report_note(program + " started on try " + std::to_string(tries + 1) +
                     " (error codes:" + errors + ")");
@@ -136,15 +134,16 @@ Running start_netmend(const RunOptions& options) {
   run.program = options.program;
   run.status = options.status;
   run.dir = make_temp_dir();
-  STARTUPINFOA startup = standard_handles(run, options.input, options.from);
+  ProcessStart start;
+  standard_handles(run, options.input, options.from, &start);
   PROCESS_INFORMATION process = {};
   const std::string errors = create_process(
       options.program, options.environment,
       options.working_dir.empty() ? run.dir : options.working_dir,
-      options.cut.move > 0, startup, &process);
-  CloseHandle(startup.hStdInput);
-  CloseHandle(startup.hStdOutput);
-  CloseHandle(startup.hStdError);
+      options.cut.move > 0, start, &process);
+  CloseHandle(start.input);
+  CloseHandle(start.output);
+  CloseHandle(start.error);
   if (!errors.empty()) {
     if (run.feed != INVALID_HANDLE_VALUE)
       CloseHandle(run.feed);

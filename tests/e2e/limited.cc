@@ -9,6 +9,8 @@
 // Ends with the command's status, or 100 when it could not start it.
 #include <windows.h>
 
+#include "system/process_start-win32.h"
+
 #include <cstdio>
 #include <string>
 
@@ -59,11 +61,12 @@ int main(int argc, char** argv) {
                  GetLastError());
     return 100;
   }
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessAsUserA(token, nullptr, &line[0], nullptr, nullptr, TRUE,
-                            0, nullptr, nullptr, &startup, &process)) {
+  ProcessStart start;
+  start.command_line = line;
+  start.token = token;
+  share_standard_handles(&start);
+  PROCESS_INFORMATION process;
+  if (!start_process(start, &process)) {
     std::fprintf(stderr, "limited.exe: could not start %s (error %lu)\n",
                  line.c_str(), GetLastError());
     return 100;

@@ -72,6 +72,13 @@ HANDLE turn = nullptr;
 // Takes the turn, held until the tests have ended; false when another run
 // has it. A mutex, not a file: a run ended by force gives it up with its
 // end.
+bool run_started_by_a_test() {
+  char value[4] = "";
+  return GetEnvironmentVariableA("NETMEND_TESTS_INNER_RUN", value,
+                                 sizeof value) == 1 &&
+         value[0] == '1';
+}
+
 bool take_the_turn() {
   turn = CreateMutexA(nullptr, FALSE, "Global\\netmend-tests-run");
   if (turn && GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -138,7 +145,9 @@ std::string why_not_start(const std::vector<std::string>& arguments) {
   if (!runs_as_administrator())
     return "These tests must run as administrator: open the Command Prompt "
            "with \"Run as administrator\" and start run-tests.cmd again.\n";
-  if (!take_the_turn())
+  // A test that starts this program again (folders_test.cc) holds the
+  // turn for the run it starts.
+  if (!run_started_by_a_test() && !take_the_turn())
     return "Another run of these tests is going on on this computer: let it "
            "end, then start run-tests.cmd again.\n";
   return "";

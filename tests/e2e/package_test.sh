@@ -286,8 +286,11 @@ if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
     [ "$(etc_state)" = "$etc_before" ] ||
       fail "the etc folder was not put back on Ctrl+C: $(diff <(echo "$etc_before") <(etc_state))"
     tr -d '\r' <"$work/forced" >"$work/forced.clean"
-    grep -q "^netmend-tests: the journal .* put back " "$work/forced.clean" ||
-      fail "the run given Ctrl+C did not say that it put the journal back"
+    # It may follow a test's line that its result never ended.
+    if ! grep -q "netmend-tests: the journal .* put back " "$work/forced.clean"; then
+      fail "the run given Ctrl+C did not say that it put the journal back:"
+      tail -20 "$work/forced.clean"
+    fi
   fi
   if [ $changed = no ]; then
     fail "the disposable run never changed the etc folder, so nothing was ended by force:"

@@ -1,6 +1,8 @@
 #include "wine.h"
 
 #include <windows.h>
+
+#include "system/process_start-win32.h"
 #include "harness.h"
 #include "security.h"
 
@@ -31,11 +33,10 @@ bool run_unix_shell(const std::string& command) {
   const std::string done = make_temp_dir() + "\\done";
   std::string line = std::string(kUnixShell) + " -c \"" + command +
                      "; touch '" + unix_name(done) + "'\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process))
+  ProcessStart start;
+  start.command_line = line;
+  PROCESS_INFORMATION process;
+  if (!start_process(start, &process))
     return false;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
