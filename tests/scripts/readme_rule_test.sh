@@ -2,7 +2,8 @@
 # The readme_txt check itself, over small files: it passes a README.txt
 # of CR LF lines up to 78 columns with its title underlined, and fails one
 # with a 79-column line, one with a line that ends in LF alone, one whose
-# underline is short, and one whose title names another version.
+# underline is short, and those whose title names another version, one
+# that begins with this one's among them.
 set -u
 source "$(dirname "$0")/../lib/check.sh"
 readme_test=$1
@@ -30,6 +31,9 @@ printf 'a line ending in LF alone\n' >>"$work/README.txt"
 check "a line ending in LF alone fails it" fails
 readme "netmend 1.5.1 - repair" "=====================" "" "text"
 check "a short underline fails it" fails
-readme "netmend 1.5 - repair" "====================" "" "text"
-check "a title with another version fails it" fails
+for title in "netmend 1.5 - repair" "netmend 1.5.10 - repair" \
+             "netmend 1.5.1.2 - repair" "netmend 1.5.1- repair"; do
+  readme "$title" "$(printf '%*s' ${#title} '' | tr ' ' '=')" "" "text"
+  check "the title '$title' fails it" fails
+done
 checks_done
