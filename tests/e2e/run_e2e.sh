@@ -4,8 +4,9 @@
 # Wine's fault under load, not netmend's; the message comes through
 # WINEDEBUG=err+all, or from the harness when the interpreter could not
 # start a tool) proves nothing, whether it failed or passed: it is run once
-# more, and this is said. Any other failure, the same test failing again,
-# or Wine failing again during it, fails the run.
+# more, with Wine's message said, until a run of it is not spoiled, at
+# most three times more. Any other failure, a failure in a run Wine did
+# not spoil, or Wine spoiling every run, fails the run.
 # Usage: run_e2e.sh WINE PROGRAM ARGUMENTS...   (PROGRAM: the test program,
 # or what runs it, such as the package's run-tests.cmd through cmd /c)
 set -u
@@ -18,41 +19,51 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 spoiled_by='wine: failed to map|preloader: Warning: failed to reserve|wine: could not load ntdll|wine: could not start a step'
 
-# The tests that failed ("failed NAME") and those during which Wine's
-# message came ("spoiled NAME"), from the log of one run.
+# The tests that failed ("failed NAME"), those during which Wine's
+# message came ("spoiled NAME") and the first such message ("message
+# TEXT"), from the log of one run.
 verdicts() {
   awk -v pattern="$spoiled_by" '
     { sub(/\r$/, "") }  # Wine writes the test program'"'"'s lines with CR LF
     /^\[ RUN      \] / { test = $4 }
-    $0 ~ pattern { print "message: " $0 > "/dev/stderr"; if (test != "") print "spoiled", test }
+    $0 ~ pattern {
+      if (!said++) print "message", $0
+      if (test != "") print "spoiled", test
+    }
     # Any test name: Suite.Name, and Prefix/Suite.Name/3 with ", where
     # GetParam() = ..." after it; not the "N tests, listed below" line.
     /^\[  FAILED  \] [^ ]+\.[^ ]+/ { name = $4; sub(/,$/, "", name); print "failed", name }
   ' "$1" | sort -u
 }
 
+# How many times a test that Wine spoiled is run once more, at most.
+reruns=3
+
 "$wine" "$tests" "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
-found=$(verdicts "$log")
-failed=$(awk '$1 == "failed" { print $2 }' <<<"$found")
-spoiled=$(awk '$1 == "spoiled" { print $2 }' <<<"$found")
-[ -z "$spoiled" ] && exit "$status"
-# A failure that Wine did not spoil is the test's own.
-if [ -n "$(comm -23 <(sort <<<"$failed" | sed '/^$/d') <(sort <<<"$spoiled"))" ]; then
-  exit 1
-fi
-[ "$status" -eq 0 ] || [ -n "$failed" ] || exit "$status"
-again=$(paste -sd: - <<<"$spoiled")
-echo
-echo "Wine could not start a process during: $again; running it once more."
-# By name alone: the part it came from would filter it out again. The
-# filter goes by gtest's variable, which reaches the test program through
-# whatever runs it.
-env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX GTEST_FILTER="$again" \
-  "$wine" "$tests" "$@" 2>&1 | tee "$log"
-status=${PIPESTATUS[0]}
-if [ "$status" -eq 0 ] && grep -qE "$spoiled_by" "$log"; then
-  echo "Wine could not start a process again during: $again."
-  exit 1
-fi
-exit "$status"
+for ((run = 1; ; run++)); do
+  found=$(verdicts "$log")
+  failed=$(awk '$1 == "failed" { print $2 }' <<<"$found")
+  spoiled=$(awk '$1 == "spoiled" { print $2 }' <<<"$found")
+  message=$(sed -n 's/^message //p' <<<"$found" | head -1)
+  [ -z "$spoiled" ] && exit "$status"
+  # A failure that Wine did not spoil is the test's own.
+  if [ -n "$(comm -23 <(sort <<<"$failed" | sed '/^$/d') <(sort <<<"$spoiled"))" ]; then
+    exit 1
+  fi
+  [ "$status" -eq 0 ] || [ -n "$failed" ] || exit "$status"
+  again=$(paste -sd: - <<<"$spoiled")
+  echo
+  if [ "$run" -gt "$reruns" ]; then
+    echo "Wine spoiled every run of: $again ($run runs; $message)."
+    exit 1
+  fi
+  echo "Wine could not start a process during: $again ($message);" \
+       "running it once more, $run of $reruns."
+  # By name alone: the part it came from would filter it out again. The
+  # filter goes by gtest's variable, which reaches the test program
+  # through whatever runs it.
+  env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX GTEST_FILTER="$again" \
+    "$wine" "$tests" "$@" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+done

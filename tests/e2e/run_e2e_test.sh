@@ -27,13 +27,13 @@ WINE
 chmod +x "$work/wine"
 
 # CASE NAME, WANT (the status run_e2e.sh must end with), RERUN (the filter
-# the rerun must have, or "none"), then the first run's status and log and,
-# where there is a rerun, its status and log, each log ending at a line
-# "--".
+# every rerun must have, or "none"), STARTS (how many runs in all), then
+# the first run's status and log and each rerun's, each log ending at a
+# line "--". Each rerun must be said, with its number and Wine's message.
 replay() {
-  local name=$1 want=$2 rerun=$3 dir="$work/$1"
+  local name=$1 want=$2 rerun=$3 starts=$4 dir="$work/$1"
   mkdir -p "$dir"
-  shift 3
+  shift 4
   [ "${1:-}" = crlf ] && { touch "$dir/crlf"; shift; }
   local n=0 line
   while read -r line; do
@@ -51,13 +51,14 @@ replay() {
     --part-of-the-run >"$dir/out" 2>&1
   local got=$? ok=1
   [ "$(( got != 0 ))" = "$(( want != 0 ))" ] || ok=0
-  if [ "$rerun" = none ]; then
-    [ "$(cat "$dir/starts")" = 1 ] || ok=0
-  else
-    [ "$(cat "$dir/starts")" = 2 ] && \
-      [ "$(cat "$dir/args2")" = "--part-of-the-run filter=$rerun shards=" ] ||
-      ok=0
-  fi
+  [ "$(cat "$dir/starts")" = "$starts" ] || ok=0
+  local k
+  for ((k = 2; k <= starts; k++)); do
+    [ "$(cat "$dir/args$k")" = "--part-of-the-run filter=$rerun shards=" ] &&
+      grep -q "^Wine could not start a process during: $rerun (.*$(
+        sed -n '/wine: \|preloader: /{s/\r$//;p;q}' "$dir/log$((k - 1))"
+        ));.* once more, $((k - 1)) of 3\.$" "$dir/out" || ok=0
+  done
   if [ $ok = 1 ]; then
     passes=$((passes + 1)); echo "ok: $name"
   else
@@ -67,7 +68,7 @@ replay() {
   fi
 }
 
-replay parameterized-failure-beside-spoiled-pass 1 none <<'LOG'
+replay parameterized-failure-beside-spoiled-pass 1 none 1 <<'LOG'
 1
 [ RUN      ] A.Spoiled
 wine: failed to map the shared user data
@@ -79,7 +80,7 @@ wine: failed to map the shared user data
 --
 LOG
 
-replay parameterized-failure-beside-spoiled-failure 1 none <<'LOG'
+replay parameterized-failure-beside-spoiled-failure 1 none 1 <<'LOG'
 1
 [ RUN      ] A.Spoiled
 wine: failed to map the shared user data
@@ -96,7 +97,7 @@ wine: failed to map the shared user data
 --
 LOG
 
-replay spoiled-pass-clean-on-rerun 0 A.Spoiled <<'LOG'
+replay spoiled-pass-clean-on-rerun 0 A.Spoiled 2 <<'LOG'
 0
 [ RUN      ] A.Spoiled
 wine: could not start a step: Can't recognize 'ipconfig'
@@ -110,7 +111,36 @@ wine: could not start a step: Can't recognize 'ipconfig'
 --
 LOG
 
-replay spoiled-again-on-rerun 1 A.Spoiled <<'LOG'
+# Run again until a run is not spoiled, three times more at most; a
+# failure in a rerun that Wine did not spoil is the test's own.
+replay spoiled-twice-clean-on-the-third-run 0 A.Spoiled 3 <<'LOG'
+0
+[ RUN      ] A.Spoiled
+wine: failed to map the shared user data
+[       OK ] A.Spoiled (1 ms)
+--
+1
+[ RUN      ] A.Spoiled
+wine: could not start a step: Can't recognize 'ipconfig'
+[  FAILED  ] A.Spoiled (1 ms)
+--
+0
+[ RUN      ] A.Spoiled
+[       OK ] A.Spoiled (1 ms)
+--
+LOG
+
+replay spoiled-on-every-run 1 A.Spoiled 4 <<'LOG'
+0
+[ RUN      ] A.Spoiled
+wine: failed to map the shared user data
+[       OK ] A.Spoiled (1 ms)
+--
+0
+[ RUN      ] A.Spoiled
+wine: failed to map the shared user data
+[       OK ] A.Spoiled (1 ms)
+--
 0
 [ RUN      ] A.Spoiled
 wine: failed to map the shared user data
@@ -122,8 +152,26 @@ wine: failed to map the shared user data
 [       OK ] A.Spoiled (1 ms)
 --
 LOG
+if grep -q "^Wine spoiled every run of: A.Spoiled (4 runs; wine: failed to map" \
+  "$work/spoiled-on-every-run/out"; then
+  passes=$((passes + 1)); echo "ok: giving up is said, with Wine's message"
+else
+  failures=$((failures + 1)); echo "FAILED: giving up is said, with Wine's message"
+fi
 
-replay crlf-spoiled-failure-clean-on-rerun 0 P/S.Name/3 crlf <<'LOG'
+replay own-failure-in-a-clean-rerun 1 A.Spoiled 2 <<'LOG'
+0
+[ RUN      ] A.Spoiled
+wine: failed to map the shared user data
+[       OK ] A.Spoiled (1 ms)
+--
+1
+[ RUN      ] A.Spoiled
+[  FAILED  ] A.Spoiled (1 ms)
+--
+LOG
+
+replay crlf-spoiled-failure-clean-on-rerun 0 P/S.Name/3 2 crlf <<'LOG'
 1
 [ RUN      ] P/S.Name/3
 preloader: Warning: failed to reserve range
@@ -137,7 +185,7 @@ preloader: Warning: failed to reserve range
 --
 LOG
 
-replay own-failure-beside-spoiled-one 1 none <<'LOG'
+replay own-failure-beside-spoiled-one 1 none 1 <<'LOG'
 1
 [ RUN      ] A.Spoiled
 wine: failed to map the shared user data
@@ -154,7 +202,7 @@ LOG
 # Without any message of Wine's, the run ends as the test program did, not
 # as the copy of its log did: a failing test, and a test program that
 # ended with a failure and no test's word for it (a crash, say).
-replay plain-failure 1 none <<'LOG'
+replay plain-failure 1 none 1 <<'LOG'
 1
 [ RUN      ] A.Broken
 [  FAILED  ] A.Broken (1 ms)
@@ -163,13 +211,13 @@ replay plain-failure 1 none <<'LOG'
 --
 LOG
 
-replay program-failed-log-clean 1 none <<'LOG'
+replay program-failed-log-clean 1 none 1 <<'LOG'
 3
 [ RUN      ] A.Crashes
 --
 LOG
 
-replay plain-pass 0 none <<'LOG'
+replay plain-pass 0 none 1 <<'LOG'
 0
 [ RUN      ] A.Fine
 [       OK ] A.Fine (1 ms)
