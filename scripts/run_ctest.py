@@ -193,16 +193,24 @@ def kind_of(test, names):
 
 def first_failure(lines, start):
     """gtest's message after its "file:line: Failure" line at |start|, in
-    one line: where, and the expected and actual values."""
+    one line: where, the expected and actual values and, where gtest gives
+    a diff of them, its first removed and added lines."""
     where = GTEST_FAILURE.match(lines[start])
     file = where.group(1).replace("\\", "/").rsplit("/", 1)[-1]
     message = []
+    diff = {}
     for line in lines[start + 1:]:
-        if not line.strip() or line.startswith("[") or line == "With diff:":
+        if not line.strip() or line.startswith("["):
             break
-        line = line.strip()
-        message.append(line if len(line) <= 100 else line[:97] + "...")
-    return f"{file}:{where.group(2)}: {' | '.join(message)}"
+        if line == "With diff:" or diff:
+            if line[:1] in "-+" and line[:1] not in diff:
+                diff[line[:1]] = line
+            diff.setdefault("With diff:", "diff:")
+            continue
+        message.append(line.strip())
+    message += [diff[k] for k in ("With diff:", "-", "+") if k in diff]
+    return f"{file}:{where.group(2)}: " + " | ".join(
+        line if len(line) <= 100 else line[:97] + "..." for line in message)
 
 
 def failed_cases(text):

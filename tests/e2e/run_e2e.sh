@@ -39,7 +39,17 @@ verdicts() {
 # How many times a test that Wine spoiled is run once more, at most.
 reruns=3
 
-"$wine" "$tests" "$@" 2>&1 | tee "$log"
+# Wine as Debian ships it has no preloader to keep Windows' addresses free
+# before Linux lays out a new process: Linux puts the 64-bit loader's heap
+# at random up to 1 GB above the loader (at 0x7d000000), now and then over
+# 0x7ffe0000, where Wine then maps the shared user data, and the process
+# dies ("failed to map the shared user data: c0000018"; bench/README.md
+# has the figures). Without Linux's address randomization, which every
+# process Wine starts inherits, the heap lies right above the loader.
+fixed_layout=(setarch "$(uname -m)" -R)
+"${fixed_layout[@]}" true 2>/dev/null || fixed_layout=()
+
+"${fixed_layout[@]}" "$wine" "$tests" "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 for ((run = 1; ; run++)); do
   found=$(verdicts "$log")
@@ -64,6 +74,6 @@ for ((run = 1; ; run++)); do
   # filter goes by gtest's variable, which reaches the test program
   # through whatever runs it.
   env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX GTEST_FILTER="$again" \
-    "$wine" "$tests" "$@" 2>&1 | tee "$log"
+    "${fixed_layout[@]}" "$wine" "$tests" "$@" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
 done

@@ -12,7 +12,7 @@ passes=0
 
 # The stand-in: its Nth start prints run N's log (with CR LF when the case
 # asks for it, as Wine writes the test program's lines), records its
-# arguments, and ends with run N's status.
+# arguments and Linux's personality flags, and ends with run N's status.
 cat >"$work/wine" <<'WINE'
 #!/usr/bin/env bash
 dir=$REPLAY_DIR
@@ -21,6 +21,7 @@ echo "$n" >"$dir/starts"
 shift  # the test program
 printf '%s\n' "$* filter=${GTEST_FILTER:-} shards=${GTEST_TOTAL_SHARDS:-}" \
   >"$dir/args$n"
+cat /proc/self/personality >"$dir/personality$n"
 if [ -f "$dir/crlf" ]; then sed 's/$/\r/' "$dir/log$n"; else cat "$dir/log$n"; fi
 exit "$(cat "$dir/status$n")"
 WINE
@@ -29,7 +30,8 @@ chmod +x "$work/wine"
 # CASE NAME, WANT (the status run_e2e.sh must end with), RERUN (the filter
 # every rerun must have, or "none"), STARTS (how many runs in all), then
 # the first run's status and log and each rerun's, each log ending at a
-# line "--". Each rerun must be said, with its number and Wine's message.
+# line "--". Each rerun must be said, with its number and Wine's message,
+# and every run must have Linux's address randomization off.
 replay() {
   local name=$1 want=$2 rerun=$3 starts=$4 dir="$work/$1"
   mkdir -p "$dir"
@@ -53,6 +55,10 @@ replay() {
   [ "$(( got != 0 ))" = "$(( want != 0 ))" ] || ok=0
   [ "$(cat "$dir/starts")" = "$starts" ] || ok=0
   local k
+  # Every run without Linux's address randomization (ADDR_NO_RANDOMIZE).
+  for ((k = 1; k <= starts; k++)); do
+    (( 0x$(cat "$dir/personality$k") & 0x0040000 )) || ok=0
+  done
   for ((k = 2; k <= starts; k++)); do
     [ "$(cat "$dir/args$k")" = "--part-of-the-run filter=$rerun shards=" ] &&
       grep -q "^Wine could not start a process during: $rerun (.*$(

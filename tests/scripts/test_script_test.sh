@@ -52,7 +52,8 @@ skip() { printf "%s\r\n" "[ RUN      ] $1" "x_test.cc:5: Skipped" "$2" \
       "/src/tests/e2e/faults_test.cc:123: Failure" \
       "Expected equality of these values:" "  files()" \
       "    Which is: \"current\"" "  expected" "    Which is: \"first\"" \
-      "" "[  FAILED  ] Faults.Held (5 ms)"
+      "With diff:" "@@ -1 +1 @@" "-current" "+first" "" \
+      "[  FAILED  ] Faults.Held (5 ms)"
   fi
   printf "%s\r\n" "[ RUN      ] Y.Z" "wine: failed to map the shared user data" \
     "[       OK ] Y.Z (3 ms)"
@@ -189,7 +190,7 @@ run_test STAND_IN_CORES=2 STAND_IN_FAILING=win32
 check "a failed part's row names its failed case with gtest's message" \
   has failed "    Faults.Held: faults_test.cc:123: Expected equality of\
  these values: | files() | Which is: \"current\" | expected | Which is:\
- \"first\""
+ \"first\" | diff: | -current | +first"
 check "and the message of Wine's that spoiled a run of it" \
   has failed "    Wine could not start a process during: Y.Z (wine: failed\
  to map the shared user data); running it once more, 1 of 3."
