@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the end-to-end tests. A test during which Wine reported that it
 # could not start a process (it could not lay out the new process's memory:
-# Wine's fault under load, not netmend's; the message comes through
-# WINEDEBUG=err+all, or from the harness when the interpreter could not
-# start a tool) proves nothing, whether it failed or passed: it is run once
+# Wine's fault, not netmend's, and rare with the layout below; the message
+# comes through WINEDEBUG=err+all, or from the harness when the
+# interpreter could not start a tool) proves nothing, whether it failed or passed: it is run once
 # more, with Wine's message said, until a run of it is not spoiled, at
 # most three times more. Any other failure, a failure in a run Wine did
 # not spoil, or Wine spoiling every run, fails the run.
