@@ -5,8 +5,9 @@
 # comes through WINEDEBUG=err+all, or from the harness when the
 # interpreter could not start a tool) proves nothing, whether it failed
 # or passed: it is run once more, with Wine's message said, until a run
-# of it is not spoiled, at most three times more. Any other failure, a failure in a run Wine did
-# not spoil, or Wine spoiling every run, fails the run.
+# of it is not spoiled, at most three times more. Any other failure, a
+# failure in a run Wine did not spoil, or Wine spoiling every run, fails
+# the run.
 # Usage: run_e2e.sh WINE PROGRAM ARGUMENTS...   (PROGRAM: the test program,
 # or what runs it, such as the package's run-tests.cmd through cmd /c)
 set -u
