@@ -7,9 +7,12 @@ Each preset's ctest writes its whole output to build/ctest-PRESET.log. Here
 a line is printed as each test ends (how many of how many are done, the
 preset, the test, its result and seconds), a line naming what still runs
 when nothing has ended for a while, a failed test's own output as ctest
-gives it, and at the end a summary: the tests that failed, those skipped
-with their reasons, those run once more and why, the slowest, and where
-the logs are. With --side-by-side the presets' ctest runs at once, else one
+gives it, and at the end a summary: the tests that failed, each with its
+failed cases (the first failure of each: file, line and gtest's expected
+and actual values) and Wine's message where Wine spoiled a run; the cases
+skipped that another part of the same kind of Windows ran, counted apart
+from those not run at all, with their reasons; those run once more and
+why; the slowest; and where the logs are. With --side-by-side the presets' ctest runs at once, else one
 after another. Exit status 0 only when every preset's ctest ended with 0.
 """
 import argparse
