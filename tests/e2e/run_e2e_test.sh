@@ -12,7 +12,7 @@ passes=0
 
 # The stand-in: its Nth start prints run N's log (with CR LF when the case
 # asks for it, as Wine writes the test program's lines), records its
-# arguments, and ends with run N's status.
+# arguments and Linux's personality flags, and ends with run N's status.
 cat >"$work/wine" <<'WINE'
 #!/usr/bin/env bash
 dir=$REPLAY_DIR
@@ -21,19 +21,21 @@ echo "$n" >"$dir/starts"
 shift  # the test program
 printf '%s\n' "$* filter=${GTEST_FILTER:-} shards=${GTEST_TOTAL_SHARDS:-}" \
   >"$dir/args$n"
+cat /proc/self/personality >"$dir/personality$n"
 if [ -f "$dir/crlf" ]; then sed 's/$/\r/' "$dir/log$n"; else cat "$dir/log$n"; fi
 exit "$(cat "$dir/status$n")"
 WINE
 chmod +x "$work/wine"
 
 # CASE NAME, WANT (the status run_e2e.sh must end with), RERUN (the filter
-# the rerun must have, or "none"), then the first run's status and log and,
-# where there is a rerun, its status and log, each log ending at a line
-# "--".
+# every rerun must have, or "none"), STARTS (how many runs in all), then
+# the first run's status and log and each rerun's, each log ending at a
+# line "--". Each rerun must be said, with its number and Wine's message,
+# and every run must have Linux's address randomization off.
 replay() {
-  local name=$1 want=$2 rerun=$3 dir="$work/$1"
+  local name=$1 want=$2 rerun=$3 starts=$4 dir="$work/$1"
   mkdir -p "$dir"
-  shift 3
+  shift 4
   [ "${1:-}" = crlf ] && { touch "$dir/crlf"; shift; }
   local n=0 line
   while read -r line; do
@@ -51,13 +53,18 @@ replay() {
     --part-of-the-run >"$dir/out" 2>&1
   local got=$? ok=1
   [ "$(( got != 0 ))" = "$(( want != 0 ))" ] || ok=0
-  if [ "$rerun" = none ]; then
-    [ "$(cat "$dir/starts")" = 1 ] || ok=0
-  else
-    [ "$(cat "$dir/starts")" = 2 ] && \
-      [ "$(cat "$dir/args2")" = "--part-of-the-run filter=$rerun shards=" ] ||
-      ok=0
-  fi
+  [ "$(cat "$dir/starts")" = "$starts" ] || ok=0
+  local k
+  # Every run without Linux's address randomization (ADDR_NO_RANDOMIZE).
+  for ((k = 1; k <= starts; k++)); do
+    (( 0x$(cat "$dir/personality$k") & 0x0040000 )) || ok=0
+  done
+  for ((k = 2; k <= starts; k++)); do
+    [ "$(cat "$dir/args$k")" = "--part-of-the-run filter=$rerun shards=" ] &&
+      grep -q "^Wine could not start a process during: $rerun (.*$(
+        sed -n '/wine: \|preloader: /{s/\r$//;s/.*\(wine: \|preloader: \)/\1/;p;q}' "$dir/log$((k - 1))"
+        ));.* once more, $((k - 1)) of 3\.$" "$dir/out" || ok=0
+  done
   if [ $ok = 1 ]; then
     passes=$((passes + 1)); echo "ok: $name"
   else
@@ -67,7 +74,7 @@ replay() {
   fi
 }
 
-replay parameterized-failure-beside-spoiled-pass 1 none <<'LOG'
+replay parameterized-failure-beside-spoiled-pass 1 none 1 <<'LOG'
 1
 [1/2] A.Spoiled ... wine: failed to map the shared user data
 ok
@@ -79,7 +86,7 @@ Status 1: a test failed.
 --
 LOG
 
-replay parameterized-failure-beside-spoiled-failure 1 none <<'LOG'
+replay parameterized-failure-beside-spoiled-failure 1 none 1 <<'LOG'
 1
 [1/2] A.Spoiled ... wine: failed to map the shared user data
 FAILED
@@ -94,7 +101,7 @@ Status 1: a test failed.
 --
 LOG
 
-replay spoiled-pass-clean-on-rerun 0 A.Spoiled <<'LOG'
+replay spoiled-pass-clean-on-rerun 0 A.Spoiled 2 <<'LOG'
 0
 [1/2] A.Spoiled ... wine: could not start a step: Can't recognize 'ipconfig'
 ok
@@ -107,11 +114,36 @@ Status 0: every test passed or was skipped.
 --
 LOG
 
-# A message on a line of its own, after the test's line began.
-replay spoiled-again-on-rerun 1 A.Spoiled <<'LOG'
+# A message on a line of its own, after the test's line began; run again
+# until a run is not spoiled, three times more at most; a failure in a
+# rerun that Wine did not spoil is the test's own.
+replay spoiled-twice-clean-on-the-third-run 0 A.Spoiled 3 <<'LOG'
 0
 [1/1] A.Spoiled ... 
 wine: failed to map the shared user data
+ok
+--
+1
+[1/1] A.Spoiled ... wine: could not start a step: Can't recognize 'ipconfig'
+FAILED
+Failed: A.Spoiled
+--
+0
+[1/1] A.Spoiled ... ok
+--
+LOG
+
+replay spoiled-on-every-run 1 A.Spoiled 4 <<'LOG'
+0
+[1/1] A.Spoiled ... wine: failed to map the shared user data
+ok
+--
+0
+[1/1] A.Spoiled ... wine: failed to map the shared user data
+ok
+--
+0
+[1/1] A.Spoiled ... wine: failed to map the shared user data
 ok
 --
 0
@@ -119,8 +151,25 @@ ok
 ok
 --
 LOG
+if grep -q "^Wine spoiled every run of: A.Spoiled (4 runs; wine: failed to map" \
+  "$work/spoiled-on-every-run/out"; then
+  passes=$((passes + 1)); echo "ok: giving up is said, with Wine's message"
+else
+  failures=$((failures + 1)); echo "FAILED: giving up is said, with Wine's message"
+fi
 
-replay crlf-spoiled-failure-clean-on-rerun 0 P/S.Name/3 crlf <<'LOG'
+replay own-failure-in-a-clean-rerun 1 A.Spoiled 2 <<'LOG'
+0
+[1/1] A.Spoiled ... wine: failed to map the shared user data
+ok
+--
+1
+[1/1] A.Spoiled ... FAILED
+Failed: A.Spoiled
+--
+LOG
+
+replay crlf-spoiled-failure-clean-on-rerun 0 P/S.Name/3 2 crlf <<'LOG'
 1
 [ 9/10] P/S.Name/3 ... preloader: Warning: failed to reserve range
 FAILED
@@ -132,7 +181,7 @@ Failed: P/S.Name/3
 --
 LOG
 
-replay own-failure-beside-spoiled-one 1 none <<'LOG'
+replay own-failure-beside-spoiled-one 1 none 1 <<'LOG'
 1
 [1/2] A.Spoiled ... wine: failed to map the shared user data
 FAILED
@@ -148,7 +197,7 @@ LOG
 # Without any message of Wine's, the run ends as the test program did, not
 # as the copy of its log did: a failing test, and a test program that
 # ended with a failure and no test's word for it (a crash, say).
-replay plain-failure 1 none <<'LOG'
+replay plain-failure 1 none 1 <<'LOG'
 1
 [1/1] A.Broken ... FAILED
 1 tests: 0 passed, 1 failed, 0 skipped.
@@ -156,13 +205,13 @@ Failed: A.Broken
 --
 LOG
 
-replay program-failed-log-clean 1 none <<'LOG'
+replay program-failed-log-clean 1 none 1 <<'LOG'
 3
 [1/1] A.Crashes ... 
 --
 LOG
 
-replay plain-pass 0 none <<'LOG'
+replay plain-pass 0 none 1 <<'LOG'
 0
 [1/1] A.Fine ... ok
 --

@@ -17,18 +17,14 @@ case $1 in
 start)
   template=$2 prefix=$3
   stop "$prefix"
-  # A run ended before its end may have left files it made unmovable
-  # (Linux's immutable flag): the tools of package_test.sh
-  # --unmovable-tools, the fault tests' files in TEMP. They go with the
-  # rest.
-  for tool in "$prefix"/drive_c/windows/*/{ipconfig,netsh,nbtstat,shutdown}.exe; do
-    if [ -e "$tool" ]; then chattr -i "$tool" 2>/dev/null || true; fi
-  done
-  if [ -d "$prefix/drive_c/users" ]; then
-    find "$prefix/drive_c/users" -maxdepth 5 -name 'netmend-test-*' \
-      -exec chattr -R -i {} + 2>/dev/null || true
+  # A run stopped while a fault test kept a file of this prefix unmovable
+  # (Linux's chattr +i, as root: the tools of package_test.sh
+  # --unmovable-tools, the fault tests' files in TEMP) left the flag on,
+  # and the file cannot go until it is cleared. Links are not followed.
+  if ! rm -rf "$prefix" 2>/dev/null; then
+    chattr -R -i "$prefix" 2>/dev/null || true
+    rm -rf "$prefix"
   fi
-  rm -rf "$prefix"
   mkdir -p "$(dirname "$prefix")"
   cp -al "$template" "$prefix"
   etc=drive_c/windows/system32/drivers/etc
