@@ -40,11 +40,24 @@ GTEST_SKIP = re.compile(
 # The end-to-end suite's own summary: "Skipped: Suite.Test: the reason".
 SUITE_SKIP = re.compile(r"^Skipped: (\S+): (.*?)\r?$", re.M)
 SHELL_SKIP = re.compile(r"^skipped: (.*?)\r?$", re.M)
+
+
+def harness_word(name):
+    """The text tests/lib/harness_words.txt gives |name|: the words one
+    program of the harness writes and another reads, written there once."""
+    with open(os.path.join(ROOT, "tests", "lib", "harness_words.txt")) as f:
+        for line in f:
+            if line.startswith(name + "="):
+                return line.rstrip("\n")[len(name) + 1:]
+    sys.exit("tests/lib/harness_words.txt names no " + name)
+
+
 # run_e2e.sh's words when Wine spoiled a run (with Wine's message): each
 # time it runs a test once more, and when it gives up.
-RERUN = re.compile(r"^(Wine could not start a process during: .*?)\r?$",
+RERUN = re.compile(r"^(%s .*?)\r?$" % re.escape(harness_word("rerun")),
                    re.M)
-GAVE_UP = re.compile(r"^(Wine spoiled every run of: .*?)\r?$", re.M)
+GAVE_UP = re.compile(r"^(%s .*?)\r?$" % re.escape(harness_word("gave_up")),
+                     re.M)
 
 
 def log_path(preset):

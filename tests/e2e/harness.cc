@@ -140,7 +140,7 @@ Running start_netmend(const RunOptions& options) {
   const std::string errors = create_process(
       options.program, options.environment,
       options.working_dir.empty() ? run.dir : options.working_dir,
-      options.cut.move > 0, start, &process);
+      options.cut.call > 0, start, &process);
   CloseHandle(start.input);
   CloseHandle(start.output);
   CloseHandle(start.error);
@@ -198,8 +198,8 @@ Outcome finish_netmend(Running& run, const Cut& cut) {
     ADD_FAILURE() << "netmend never ran: " << run.failure;
     return outcome;
   }
-  if (cut.move > 0)
-    debug_moves(run.process, cut, &outcome);
+  if (cut.call > 0)
+    debug_calls(run.process, cut, &outcome);
   outcome.finished =
       WaitForSingleObject(run.process, 60 * 1000) == WAIT_OBJECT_0;
   if (!outcome.finished)

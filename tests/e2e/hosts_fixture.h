@@ -18,7 +18,6 @@
 #include "wine.h"
 
 
-inline const std::string& kDefault = kDefaultLine;
 inline const std::string kAbsent = "<missing>";
 
 inline const std::string kShutdown =
@@ -186,8 +185,8 @@ class OnTheSystemsWindowsFolder : public HostsFiles {
   void SetUp() override {
     if (!on_a_disposable_computer())
       GTEST_SKIP() << "it changes this computer's own Windows folder: "
-                      "run-tests.cmd --disposable runs it, on a computer "
-                      "that may lose its hosts file";
+                      NETMEND_DISPOSABLE_REASON ", on a computer that may "
+                      "lose its hosts file";
     ASSERT_TRUE(journal_is_kept())
         << "the journal " << journal_path() << " is not written, so the "
         << "system's files cannot be put back after a forced end";
@@ -222,14 +221,14 @@ class OnTheSystemsWindowsFolder : public HostsFiles {
 
 // Choice 2 from the banner to its restart question, with a hosts file
 // there, and |said| (as screens.h has it) of the hosts file at its end.
-inline std::string reset_screen(const std::string& said = kSetToDefault) {
+inline std::string reset_screen(const std::string& said = kSetToDefaultWord) {
   return kStart + e2e_screen("{cls}" + kChoice2Start + kChoice2Middle +
                              said + kRestartQuestion);
 }
 
 // Choice 2 with no hosts file: attrib says so, and so does the program.
 inline std::string reset_screen_without_hosts(
-    const std::string& said = kSetToDefault) {
+    const std::string& said = kSetToDefaultWord) {
   return kStart + e2e_screen("{cls}" + kChoice2Start + kNoHostsWord +
                                  kChoice2Middle + said + kRestartQuestion,
                              {{kHostsAttribOff, no_hosts_for_attrib()}});

@@ -118,7 +118,7 @@ TEST_F(MenuToRestore, AnswersFilesFromWindowsTools) {
       {"UTF-16 big-endian", "\xFE\xFF\0" "3\0\r\0\n\0" "3\0\r\0\n"s,
        kStart, 2, console_text(kUtf16Word)},
   };
-  lay_out(kDefault, "first", "second");
+  lay_out(kDefaultLine, "first", "second");
   for (const auto& c : cases) {
     for (Input from : {Input::kFile, Input::kPipe}) {
       SCOPED_TRACE(std::string(c.name) + ", " + input_name(from));
@@ -126,7 +126,7 @@ TEST_F(MenuToRestore, AnswersFilesFromWindowsTools) {
       EXPECT_EQ(outcome.status, c.status);
       EXPECT_EQ(outcome.output, c.output);
       EXPECT_EQ(outcome.errors, c.errors);
-      expect_files(kDefault, "first", "second");
+      expect_files(kDefaultLine, "first", "second");
     }
   }
 }

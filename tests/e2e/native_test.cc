@@ -108,7 +108,7 @@ TEST_F(NativeTools, Choice2RunsTheNativeInterpreterAndTools) {
             expected_kinds({"ipconfig", "netsh", "ipconfig", "netsh", "netsh",
                             "shutdown"}))
       << outcome.output;
-  expect_files(kDefault, "current", kAbsent);
+  expect_files(kDefaultLine, "current", kAbsent);
   EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
 }
 
@@ -144,8 +144,8 @@ class NativeFolder : public testing::Test {
   void SetUp() override {
     if (!on_a_disposable_computer())
       GTEST_SKIP() << "it adds a program to this computer's own Windows "
-                      "folder: run-tests.cmd --disposable runs it, on a "
-                      "computer that may lose its hosts file";
+                      "folder: " NETMEND_DISPOSABLE_REASON ", on a computer "
+                      "that may lose its hosts file";
     ASSERT_TRUE(journal_is_kept())
         << "the journal " << journal_path() << " is not written";
     const std::string placed =

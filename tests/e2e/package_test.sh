@@ -37,6 +37,7 @@
 #                      once, and the plain run after it finds nothing to
 #                      put back
 set -euo pipefail
+source "$(dirname "$0")/../lib/harness_words.sh"
 german= german_x64= start_with=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -362,15 +363,15 @@ passes() {  # SUITE_PATTERN
       fail "$test did not pass"
   done < <(grep -E "^($1)\." "$work/listed" || true)
 }
-systems_folder='SystemWindowsFolder|NativeFolder'
+systems_folder=$(harness_word disposable_suites)
 if [ ${#disposable[@]} -gt 0 ]; then
   passes "$systems_folder"
   grep -qE "^($systems_folder)\." "$work/listed" ||
     fail "a disposable run without a test of the system's own folder"
 else
-  skips "$systems_folder" "run-tests.cmd --disposable runs it"
+  skips "$systems_folder" "$(harness_word disposable_reason)"
 fi
-skips 'Unmovable' "which this Wine prefix does not reach"
+skips "$(harness_word unmovable_suites)" "$(harness_word unmovable_reason)"
 # After a run ended by force: the plain run put the journal back first
 # (and said so) and removed what the forced end left.
 if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then

@@ -18,7 +18,10 @@ shift 2
 export NETMEND_UNIX_ROOT=$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-spoiled_by='wine: failed to map|preloader: Warning: failed to reserve|wine: could not load ntdll|wine: could not start a step'
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/harness_words.sh"
+spoiled_by=$(harness_word spoiled_by)
+rerun_word=$(harness_word rerun)
+gave_up_word=$(harness_word gave_up)
 
 # The tests that failed ("failed NAME"), those during which Wine's
 # message came ("spoiled NAME") and the first such message ("message
@@ -73,10 +76,10 @@ for ((run = 1; ; run++)); do
   again=$(paste -sd: - <<<"$spoiled")
   echo
   if [ "$run" -gt "$reruns" ]; then
-    echo "Wine spoiled every run of: $again ($run runs; $message)."
+    echo "$gave_up_word $again ($run runs; $message)."
     exit 1
   fi
-  echo "Wine could not start a process during: $again ($message);" \
+  echo "$rerun_word $again ($message);" \
        "running it once more, $run of $reruns."
   # By name alone: the part it came from would filter it out again. The
   # filter goes by gtest's variable, which reaches the test program

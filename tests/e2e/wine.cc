@@ -69,8 +69,8 @@ bool can_make_unmovable(std::string* why_not) {
   if (!is_wine())
     return true;
   if (GetFileAttributesA(kUnixShell) == INVALID_FILE_ATTRIBUTES) {
-    *why_not = "Linux's chattr +i through Z:\\bin\\sh, which this Wine "
-               "prefix does not reach (the e2e_disposable part runs it)";
+    *why_not = "Linux's chattr +i through Z:\\bin\\sh, " NETMEND_UNMOVABLE_REASON
+               " (the e2e_disposable part runs it)";
   } else if (own_variable("NETMEND_UNIX_ROOT") != "1") {
     *why_not = "Linux's chattr +i, which needs root (CI runs it)";
   } else {
