@@ -22,7 +22,6 @@ struct ProcessStart {
   HANDLE error = nullptr;
   DWORD flags = 0;                // CreateProcess's creation flags
   void* environment = nullptr;    // null: this program's own
-  HANDLE token = nullptr;         // null: this program's own
 };
 
 // Starts the program |start| names; false, with GetLastError() set, when
@@ -38,11 +37,6 @@ inline bool start_process(ProcessStart start, PROCESS_INFORMATION* process) {
     startup.hStdError = start.error;
   }
   *process = {};
-  if (start.token)
-    return CreateProcessAsUserA(start.token, start.program,
-                                &start.command_line[0], nullptr, nullptr,
-                                handles, start.flags, start.environment,
-                                start.directory, &startup, process) != 0;
   return CreateProcessA(start.program, &start.command_line[0], nullptr,
                         nullptr, handles, start.flags, start.environment,
                         start.directory, &startup, process) != 0;

@@ -9,8 +9,6 @@
 // Ends with the command's status, or 100 when it could not start it.
 #include <windows.h>
 
-#include "system/process_start-win32.h"
-
 #include <cstdio>
 #include <string>
 
@@ -61,12 +59,14 @@ int main(int argc, char** argv) {
                  GetLastError());
     return 100;
   }
-  ProcessStart start;
-  start.command_line = line;
-  start.token = token;
-  share_standard_handles(&start);
-  PROCESS_INFORMATION process;
-  if (!start_process(start, &process)) {
+  // Its own start, not start_process(): only this program starts one with
+  // another token, and CreateProcessAsUserA is advapi32's on XP, which
+  // netmend.exe, built on the same helper, must not import.
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessAsUserA(token, nullptr, &line[0], nullptr, nullptr, TRUE,
+                            0, nullptr, nullptr, &startup, &process)) {
     std::fprintf(stderr, "limited.exe: could not start %s (error %lu)\n",
                  line.c_str(), GetLastError());
     return 100;

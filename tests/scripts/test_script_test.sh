@@ -17,6 +17,9 @@ trap 'rm -rf "$work"' EXIT
 checkout=$work/checkout
 mkdir -p "$work/bin" "$checkout/build"
 cp -r "$scripts" "$checkout/scripts"
+# The words run_ctest.py reads of the harness's.
+mkdir -p "$checkout/tests/lib"
+cp "$scripts/../tests/lib/harness_words.txt" "$checkout/tests/lib/"
 
 stand_in() {  # NAME BODY
   printf '#!/usr/bin/env bash\n%s\n' "$2" >"$work/bin/$1"
