@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "system/process_start-win32.h"
+
 namespace {
 
 HANDLE open_inheritable(const char* path, DWORD access, DWORD creation) {
@@ -43,18 +45,16 @@ SIZE_T peak_of(HANDLE process) {
 // with |native|, finds and starts it with WOW64 file system redirection off.
 DWORD start_and_wait(const std::string& application, std::string command_line,
                      HANDLE in, HANDLE out, SIZE_T* peak, bool native = false) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in;
-  startup.hStdOutput = out;
-  startup.hStdError = out;
-  PROCESS_INFORMATION process = {};
+  ProcessStart start;
+  start.program = application.c_str();
+  start.command_line = command_line;
+  start.input = in;
+  start.output = out;
+  start.error = out;
+  PROCESS_INFORMATION process;
   PVOID saved = nullptr;
   const bool off = native && Wow64DisableWow64FsRedirection(&saved);
-  const BOOL started =
-      CreateProcessA(application.c_str(), &command_line[0], nullptr, nullptr,
-                     TRUE, 0, nullptr, nullptr, &startup, &process);
+  const bool started = start_process(start, &process);
   if (off)
     Wow64RevertWow64FsRedirection(saved);
   if (!started) {

@@ -31,8 +31,8 @@ HOSTS_FILES = ("hosts", "Originalhosts.bak", "Lasthosts.bak",
                "Replacedhosts.bak", "Swaphosts.bak")
 
 
-def screens_answer(name):
-    """The main menu's answer tests/lib/screens.h names, as bytes."""
+def screens_text(name):
+    """The text tests/lib/screens.h names, as bytes: netmend's keys."""
     with open(os.path.join(ROOT, "tests", "lib", "screens.h")) as f:
         found = re.search(r'^inline const std::string %s = "([^"]*)";$' % name,
                           f.read(), re.M)
@@ -41,9 +41,9 @@ def screens_answer(name):
     return found.group(1).encode()
 
 
-QUIT = screens_answer("kQuitAnswer")
-HOSTS_RESET = screens_answer("kHostsResetAnswer")
-TROUBLESHOOT = screens_answer("kTroubleshootAnswer")
+QUIT = screens_text("kQuitAnswer")
+HOSTS_RESET = screens_text("kHostsResetAnswer")
+TROUBLESHOOT = screens_text("kTroubleshootAnswer")
 
 # The main menu's "cls" comes first, then the procedure's own commands.
 CHOICE4_LINES = ["cls", "cls", "ipconfig", "pause", "cls", "ipconfig", "pause"]

@@ -147,7 +147,8 @@ start_prefix() {  # PREFIX ARCH
 etc_files() {
   local prefix f
   for prefix in "${kind_prefixes[@]}"; do
-    for f in hosts Originalhosts.bak Lasthosts.bak; do
+    for f in hosts Originalhosts.bak Lasthosts.bak Replacedhosts.bak \
+             Swaphosts.bak; do
       f="$prefix/drive_c/windows/system32/drivers/etc/$f"
       [ -e "$f" ] || continue
       stat -c '%n %A %s' "$f"

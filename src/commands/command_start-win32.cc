@@ -5,6 +5,7 @@
 #include "system/environment.h"
 #include "system/files.h"
 #include "commands/interpreter.h"
+#include "system/process_start-win32.h"
 #include "system/win32_string.h"
 
 namespace {
@@ -89,21 +90,15 @@ std::optional<int> start_interpreter(const Interpreter& interpreter,
                                      const std::string& command_line,
                                      const std::string& directory,
                                      unsigned long* start_error) {
-  std::string line = command_line;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION process = {};
-  // The full path as the application name: an unquoted path with blanks in
+  // The full path as the program's name: an unquoted path with blanks in
   // the command line alone could be taken for some other program.
-  if (!as_native_program([&] {
-        return CreateProcessA(interpreter.path.c_str(), &line[0], nullptr,
-                              nullptr, TRUE, 0, nullptr, directory.c_str(),
-                              &startup, &process);
-      })) {
+  ProcessStart start;
+  start.program = interpreter.path.c_str();
+  start.command_line = command_line;
+  start.directory = directory.c_str();
+  share_standard_handles(&start);
+  PROCESS_INFORMATION process;
+  if (!as_native_program([&] { return start_process(start, &process); })) {
     *start_error = GetLastError();
     return std::nullopt;
   }

@@ -18,11 +18,13 @@ work=$(mktemp -d)
 log="$work/tools.log"
 sock="netmend-console-$$"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../lib/answers.sh"
-quit=$(screens_answer kQuitAnswer)
-troubleshoot=$(screens_answer kTroubleshootAnswer)
-hosts_reset=$(screens_answer kHostsResetAnswer)
-restore_choice=$(screens_answer kRestoreAnswer)
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/screens.sh"
+quit=$(screens_text kQuitAnswer)
+troubleshoot=$(screens_text kTroubleshootAnswer)
+hosts_reset=$(screens_text kHostsResetAnswer)
+restore_choice=$(screens_text kRestoreAnswer)
+no_last=$(screens_text kNoLast)
+no_original=$(screens_text kNoOriginal)
 
 # The tmux server lives on by itself: it must not keep the checkout's lock
 # (fd 9, taken by scripts/test) or any of ctest's pipes.
@@ -195,7 +197,7 @@ restore() {  # ANSWER [start's argument]
 rm -f "$etc/Lasthosts.bak" "$etc/Originalhosts.bak"
 if [ "$bits" = 32 ]; then
   restore 2
-  check "own console: the result shows" wait_for "No last hosts file found."
+  check "own console: the result shows" wait_for "$no_last"
   check "own console: pause shows its prompt" wait_for "Press any key to continue"
   check "own console: pause waits for a key" still_waiting
   tmux_ send-keys -t netmend " "
@@ -203,7 +205,7 @@ if [ "$bits" = 32 ]; then
 
   restore 1
   check "own console, answer 1: the result shows" \
-    wait_for "No original hosts file found."
+    wait_for "$no_original"
   check "own console, answer 1: pause waits for a key" still_waiting
   check "own console, answer 1: pause shows its prompt" \
     wait_for "Press any key to continue"
@@ -242,7 +244,7 @@ if [ "$bits" = 32 ]; then
   start "<'$work/restore-answers'"
   check "answers from a file: ends with 0 at once" wait_for "EXIT=0"
   check "answers from a file: the result shows" \
-    wait_for "No last hosts file found."
+    wait_for "$no_last"
   check "answers from a file: no pause" \
     not_on_screen "Press any key to continue"
 
@@ -250,7 +252,7 @@ if [ "$bits" = 32 ]; then
   restore 2 ">'$work/restore-output'"
   check "output to a file: ends with 0 at once" wait_for "EXIT=0"
   check "output to a file: the result is in the file" \
-    grep -qF "No last hosts file found." "$work/restore-output"
+    grep -qF "$no_last" "$work/restore-output"
   check "output to a file: no pause prompt in it" \
     lacks_text "Press any key to continue" "$work/restore-output"
 else
@@ -260,6 +262,6 @@ fi
 restore 2 in_cmd
 check "shared console: the program ends with 0 at once" wait_for "EXIT=0"
 check "shared console: no pause" not_on_screen "Press any key to continue"
-check "shared console: the result shows" wait_for "No last hosts file found."
+check "shared console: the result shows" wait_for "$no_last"
 
 checks_done

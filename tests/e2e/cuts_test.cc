@@ -38,29 +38,29 @@ TEST_F(Cuts, NextRunFindsTheStateBeforeOrAfterTheMove) {
   const CutCase cases[] = {
       {"third reset, before its move", {"current", "first", "second"},
        kResetRestartLater, {1, false}, {"current", "first", "second"},
-       kResetRestartLater, reset_screen(), {kDefault, "first", "current"}},
+       kResetRestartLater, reset_screen(), {kDefaultLine, "first", "current"}},
       {"third reset, after its move", {"current", "first", "second"},
        kResetRestartLater, {1, true}, {kAbsent, "first", "current"},
        kResetRestartLater, reset_screen_without_hosts(),
-       {kDefault, "first", "current"}},
+       {kDefaultLine, "first", "current"}},
       {"first reset, after its move", {"current", kAbsent, kAbsent},
        kResetRestartLater, {1, true}, {kAbsent, "current", kAbsent},
        kRestoreOriginal,
        kRestoreMenu + restore_commands_without_hosts() +
-           "Original hosts file restored.",
+           kOriginalRestored,
        {"current", kAbsent, kAbsent}},
-      {"restore of the last, before its move", {kDefault, "first", "second"},
-       kRestoreLast, {1, false}, {kDefault, "first", "second"}, kRestoreLast,
-       restore_screen("Last hosts file restored."),
+      {"restore of the last, before its move", {kDefaultLine, "first", "second"},
+       kRestoreLast, {1, false}, {kDefaultLine, "first", "second"}, kRestoreLast,
+       restore_screen(kLastRestored),
        {"second", "first", kAbsent}},
-      {"restore of the last, after its move", {kDefault, "first", "second"},
+      {"restore of the last, after its move", {kDefaultLine, "first", "second"},
        kRestoreLast, {1, true}, {"second", "first", kAbsent}, kRestoreLast,
-       kRestoreMenu + "No last hosts file found.",
+       kRestoreMenu + kNoLast,
        {"second", "first", kAbsent}},
       {"restore of the original, after its move",
-       {kDefault, "first", "second"}, kRestoreOriginal, {1, true},
+       {kDefaultLine, "first", "second"}, kRestoreOriginal, {1, true},
        {"first", kAbsent, "second"}, kResetRestartLater, reset_screen(),
-       {kDefault, "first", "second"}},
+       {kDefaultLine, "first", "second"}},
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,10 +96,10 @@ TEST_F(Cuts, ChainsOfCutRunsLoseNothing) {
       // moving it keeps it as the original backup, and the next reset finds
       // no hosts file and leaves both backups alone.
       {"restore of the original, reset, reset",
-       {kDefault, "first", "second"},
+       {kDefaultLine, "first", "second"},
        {{kRestoreOriginal, {1, true}, {"first", kAbsent, "second"}},
         {kResetRestartLater, {1, true}, {kAbsent, "first", "second"}},
-        {kResetRestartLater, {}, {kDefault, "first", "second"}}}},
+        {kResetRestartLater, {}, {kDefaultLine, "first", "second"}}}},
       // The reset cut after its move has made the user's hosts file the last
       // backup; restoring it puts it back, and then there is none to restore.
       {"reset, restore of the last twice",
@@ -118,8 +118,8 @@ TEST_F(Cuts, ChainsOfCutRunsLoseNothing) {
       options.input = step.input;
       options.cut = step.cut;
       Outcome outcome = run_netmend(options);
-      EXPECT_EQ(outcome.cut_short, step.cut.move > 0) << outcome.output;
-      if (step.cut.move == 0) {
+      EXPECT_EQ(outcome.cut_short, step.cut.call > 0) << outcome.output;
+      if (step.cut.call == 0) {
         EXPECT_EQ(outcome.status, 0u);
       }
       expect_only(step.after);
@@ -140,7 +140,7 @@ TEST_F(Cuts, ResetSaysWhatEachStepDid) {
   Outcome outcome = run_netmend(options);
   EXPECT_FALSE(outcome.cut_short);
   EXPECT_EQ(outcome.status, 0u);
-  EXPECT_EQ(outcome.output, reset_screen(kNotWritten));
+  EXPECT_EQ(outcome.output, reset_screen(kNotWrittenWord));
   expect_only({"theirs", "current", kAbsent});
 }
 
@@ -168,7 +168,7 @@ TEST_F(Cuts, AResetEndedEarlyThenRunAgainLosesNothing) {
     Outcome cut = reset_mine_with(first.cut);
     EXPECT_EQ(cut.cut_short, first.cut_short);
     if (!first.cut_short)
-      EXPECT_EQ(cut.output, reset_screen(kNotWritten));
+      EXPECT_EQ(cut.output, reset_screen(kNotWrittenWord));
     else if (first.cut.after)
       write_file(hosts(), "");  // as a run ended right after the create
     if (first.cut.after)
@@ -177,7 +177,7 @@ TEST_F(Cuts, AResetEndedEarlyThenRunAgainLosesNothing) {
     Outcome again = run(kResetRestartLater);
     EXPECT_EQ(again.status, 0u);
     EXPECT_EQ(again.output, reset_screen());
-    expect_only({kDefault, "first", "mine"});
+    expect_only({kDefaultLine, "first", "mine"});
     EXPECT_EQ(run(kRestoreLast).output, restore_screen(kLastRestored));
     expect_only({"mine", "first", kAbsent});
     // The user's file, restored, is kept where the next restore finds it.
@@ -208,16 +208,16 @@ TEST_F(Cuts, AResetRunTwiceKeepsTheUsersFile) {
   for (const auto& first : firsts) {
     SCOPED_TRACE(first.name);
     Outcome outcome = reset_mine_with(first.cut);
-    EXPECT_EQ(outcome.cut_short, first.cut.move > 0);
-    expect_only({kDefault, "first", "mine"});
+    EXPECT_EQ(outcome.cut_short, first.cut.call > 0);
+    expect_only({kDefaultLine, "first", "mine"});
 
     Outcome again = run(kResetRestartLater);
     EXPECT_EQ(again.status, 0u);
     EXPECT_EQ(again.output, reset_screen());
-    expect_only({kDefault, "first", "mine"});
+    expect_only({kDefaultLine, "first", "mine"});
     EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(run(kRestoreLast).output,
-              restore_screen("Last hosts file restored."));
+              restore_screen(kLastRestored));
     expect_only({"mine", "first", kAbsent});
   }
 }
@@ -237,23 +237,23 @@ TEST_F(OthersFiles, SimilarNamesAreLeftAlone) {
   } cases[] = {
       {"hosts.~1, no hosts file, quit", {kAbsent, "first", "second"}, hosts,
        "3\r\n3\r\n", kRestoreMenu, {kAbsent, "first", "second"}},
-      {"hosts.~1 beside hosts, restore", {kDefault, "first", "second"}, hosts,
+      {"hosts.~1 beside hosts, restore", {kDefaultLine, "first", "second"}, hosts,
        kRestoreLast,
-       restore_screen("Last hosts file restored."),
+       restore_screen(kLastRestored),
        {"second", "first", kAbsent}},
       {"hosts.~1, no hosts file, reset", {kAbsent, "first", "second"}, hosts,
        kResetRestartLater, reset_screen_without_hosts(),
-       {kDefault, "first", "second"}},
+       {kDefaultLine, "first", "second"}},
       {"Lasthosts.bak.~1, no Lasthosts.bak, restore",
-       {kDefault, "first", kAbsent}, last, kRestoreLast,
-       kRestoreMenu + "No last hosts file found.",
-       {kDefault, "first", kAbsent}},
+       {kDefaultLine, "first", kAbsent}, last, kRestoreLast,
+       kRestoreMenu + kNoLast,
+       {kDefaultLine, "first", kAbsent}},
       {"Lasthosts.bak.~1 beside Lasthosts.bak, reset",
        {"third", "first", "second"}, last, kResetRestartLater, reset_screen(),
-       {kDefault, "first", "third"}},
+       {kDefaultLine, "first", "third"}},
       {"Originalhosts.bak.~1, no Originalhosts.bak, reset",
        {"current", kAbsent, kAbsent}, original, kResetRestartLater,
-       reset_screen(), {kDefault, "current", kAbsent}},
+       reset_screen(), {kDefaultLine, "current", kAbsent}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

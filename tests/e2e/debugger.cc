@@ -65,23 +65,23 @@ constexpr BYTE kBreakpoint = 0xCC;
 // for a step after the chosen call, one where it returns. The system DLLs
 // lie at the same address in every process of one kind, so this program's
 // MoveFileExA is the one netmend calls.
-struct MoveWatch {
+struct CallWatch {
   HANDLE process;
   const Cut& cut;
-  void* move = reinterpret_cast<void*>(
+  void* call = reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("kernel32.dll"), cut.at));
-  BYTE move_byte = 0;   // the instruction byte under its breakpoint
+  BYTE call_byte = 0;   // the instruction byte under its breakpoint
   void* back = nullptr;  // where the chosen call returns, once known
   BYTE back_byte = 0;
   bool armed = false;
-  bool stepping = false;  // over the first instruction of MoveFileExA
+  bool stepping = false;  // over the first instruction of the call
   bool ended = false;
-  int moves = 0;
+  int calls = 0;
 };
 
 // The test's own step at the chosen point: what the cut asks for instead,
 // or the end of the run. True when the run goes on.
-bool step_in(MoveWatch& watch) {
+bool step_in(CallWatch& watch) {
   if (watch.cut.instead) {
     watch.cut.instead();
     return true;
@@ -90,11 +90,11 @@ bool step_in(MoveWatch& watch) {
   return false;
 }
 
-// The breakpoint at MoveFileExA: a move is counted, and unless the run
+// The breakpoint at the watched call: a call is counted, and unless the run
 // ends here, the call goes on by one step without the breakpoint, which
 // the single step puts back.
-void on_move(MoveWatch& watch, DWORD thread_id) {
-  const bool chosen = ++watch.moves == watch.cut.move;
+void on_call(CallWatch& watch, DWORD thread_id) {
+  const bool chosen = ++watch.calls == watch.cut.call;
   if (chosen && !watch.cut.after && !step_in(watch))
     return;
   if (chosen && watch.cut.after) {
@@ -102,12 +102,12 @@ void on_move(MoveWatch& watch, DWORD thread_id) {
     watch.back_byte = peek(watch.process, watch.back);
     poke(watch.process, watch.back, kBreakpoint);
   }
-  poke(watch.process, watch.move, watch.move_byte);
-  watch.stepping = resume_at(thread_id, watch.move, true);
+  poke(watch.process, watch.call, watch.call_byte);
+  watch.stepping = resume_at(thread_id, watch.call, true);
 }
 
 // The breakpoint where the chosen call returned.
-void on_return(MoveWatch& watch, DWORD thread_id) {
+void on_return(CallWatch& watch, DWORD thread_id) {
   if (!step_in(watch))
     return;
   poke(watch.process, watch.back, watch.back_byte);
@@ -116,10 +116,10 @@ void on_return(MoveWatch& watch, DWORD thread_id) {
 }
 
 // One exception of the debuggee; how it is to go on.
-DWORD on_exception(MoveWatch& watch, const DEBUG_EVENT& event) {
+DWORD on_exception(CallWatch& watch, const DEBUG_EVENT& event) {
   const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
   if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && watch.stepping) {
-    poke(watch.process, watch.move, kBreakpoint);
+    poke(watch.process, watch.call, kBreakpoint);
     watch.stepping = false;
     return DBG_CONTINUE;
   }
@@ -127,11 +127,11 @@ DWORD on_exception(MoveWatch& watch, const DEBUG_EVENT& event) {
     return DBG_EXCEPTION_NOT_HANDLED;
   if (!watch.armed) {
     // The loader's own breakpoint: the program's imports are in place.
-    watch.move_byte = peek(watch.process, watch.move);
-    poke(watch.process, watch.move, kBreakpoint);
+    watch.call_byte = peek(watch.process, watch.call);
+    poke(watch.process, watch.call, kBreakpoint);
     watch.armed = true;
-  } else if (record.ExceptionAddress == watch.move) {
-    on_move(watch, event.dwThreadId);
+  } else if (record.ExceptionAddress == watch.call) {
+    on_call(watch, event.dwThreadId);
   } else if (watch.back && record.ExceptionAddress == watch.back) {
     on_return(watch, event.dwThreadId);
   }
@@ -140,8 +140,8 @@ DWORD on_exception(MoveWatch& watch, const DEBUG_EVENT& event) {
 
 }  // namespace
 
-void debug_moves(HANDLE process, const Cut& cut, Outcome* outcome) {
-  MoveWatch watch{process, cut};
+void debug_calls(HANDLE process, const Cut& cut, Outcome* outcome) {
+  CallWatch watch{process, cut};
   DEBUG_EVENT event;
   while (WaitForDebugEvent(&event, 60 * 1000)) {
     DWORD how = DBG_CONTINUE;
@@ -163,6 +163,6 @@ void debug_moves(HANDLE process, const Cut& cut, Outcome* outcome) {
       break;
   }
   outcome->cut_short = watch.ended;
-  outcome->moves = watch.moves;
+  outcome->calls = watch.calls;
 }
 

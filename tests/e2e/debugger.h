@@ -15,17 +15,17 @@ struct Outcome {
   std::string errors;  // and of standard error
   unsigned long status = 0;
   bool finished = false;   // false when it had to be stopped
-  bool cut_short = false;  // ended by the test at a move (see Cut)
-  int moves = 0;  // the calls of Cut::at it made, when it ran under the test
+  bool cut_short = false;  // ended by the test at a watched call (see Cut)
+  int calls = 0;  // the calls of Cut::at it made, when it ran under the test
 };
 
 // Where the test steps into a run: at a call of MoveFileExA, the one call
 // netmend moves files with, unless |at| names another.
 struct Cut {
   // Which call, 1 for the first. 0: none, and the run is not debugged.
-  // kCountMoves: none either, but the run is debugged to its end and its
+  // kCountCalls: none either, but the run is debugged to its end and its
   // calls are counted.
-  int move = 0;
+  int call = 0;
   // Right after that call has returned, else right before it.
   bool after = false;
   // Called there, and the run goes on; when null, the run is ended there.
@@ -34,13 +34,13 @@ struct Cut {
   // opens of a hosts file, CreateProcessA for its commands.
   const char* at = "MoveFileExA";
 };
-constexpr int kCountMoves = 1 << 30;
+constexpr int kCountCalls = 1 << 30;
 
 // Debugs |process|, started as this program's debuggee, until it ends,
 // stepping in as |cut| says; notes in |outcome| whether the test ended it
 // and how many calls it made. The system DLLs lie at the same address in
 // every process of one kind, so this program's MoveFileExA is the one
 // netmend calls.
-void debug_moves(HANDLE process, const Cut& cut, Outcome* outcome);
+void debug_calls(HANDLE process, const Cut& cut, Outcome* outcome);
 
 #endif  // NETMEND_TESTS_DEBUGGER_H_

@@ -167,36 +167,36 @@ class Unmovable : public Faults {
 TEST_F(Faults, ResetLosesNothing) {
   check_resets({
       {"hosts held open", Fault::kHeldOpen, hosts, kResetRestartLater,
-       {"current", "first", "second"}, kNotBackedUp},
+       {"current", "first", "second"}, kLeftAsItWasWord},
       // It is there, so the hosts file goes to Lasthosts.bak.
       {"Originalhosts.bak held open", Fault::kHeldOpen, original,
-       kResetRestartLater, {kDefault, "first", "current"}, kSetToDefault},
+       kResetRestartLater, {kDefaultLine, "first", "current"}, kSetToDefaultWord},
       {"Lasthosts.bak held open", Fault::kHeldOpen, last, kResetRestartLater,
-       {"current", "first", "second"}, kNotBackedUp},
+       {"current", "first", "second"}, kLeftAsItWasWord},
       {"hosts held for reading", Fault::kHeldForReading, hosts,
-       kResetRestartLater, {"current", "first", "second"}, kNotBackedUp},
+       kResetRestartLater, {"current", "first", "second"}, kLeftAsItWasWord},
       {"Originalhosts.bak held for reading", Fault::kHeldForReading, original,
-       kResetRestartLater, {kDefault, "first", "current"}, kSetToDefault},
+       kResetRestartLater, {kDefaultLine, "first", "current"}, kSetToDefaultWord},
       {"Lasthosts.bak held for reading", Fault::kHeldForReading, last,
-       kResetRestartLater, {"current", "first", "second"}, kNotBackedUp},
+       kResetRestartLater, {"current", "first", "second"}, kLeftAsItWasWord},
       {"Lasthosts.bak read-only", Fault::kReadOnly, last, kResetRestartLater,
-       {"current", "first", "second"}, kNotBackedUp},
+       {"current", "first", "second"}, kLeftAsItWasWord},
       // The rule replaces the old Lasthosts.bak: "second" may go.
       {"Originalhosts.bak read-only", Fault::kReadOnly, original,
-       kResetRestartLater, {kDefault, "first", "current"}, kSetToDefault},
+       kResetRestartLater, {kDefaultLine, "first", "current"}, kSetToDefaultWord},
       {"a folder for hosts", Fault::kFolder, hosts, kResetRestartLater,
-       {kAbsent, "first", "second"}, kNotWritten},
+       {kAbsent, "first", "second"}, kNotWrittenWord},
       {"a folder for Originalhosts.bak", Fault::kFolder, original,
-       kResetRestartLater, {"current", kAbsent, "second"}, kNotBackedUp},
+       kResetRestartLater, {"current", kAbsent, "second"}, kLeftAsItWasWord},
       {"a folder for Lasthosts.bak", Fault::kFolder, last, kResetRestartLater,
-       {"current", "first", kAbsent}, kNotBackedUp},
+       {"current", "first", kAbsent}, kLeftAsItWasWord},
   });
 }
 
 TEST_F(Unmovable, ResetLosesNothing) {
   check_resets({{"hosts immovable", Fault::kImmovable, hosts,
                         kResetRestartLater, {"current", "first", "second"},
-                        kNotBackedUp}});
+                        kLeftAsItWasWord}});
 }
 
 void Faults::check_resets(const std::vector<FaultCase>& cases) {
@@ -240,7 +240,7 @@ TEST_F(Faults, UnreadableHostsIsLeftAsItWas) {
     Outcome outcome = run(kResetRestartLater);
     release();
     EXPECT_EQ(outcome.status, 0u);
-    EXPECT_EQ(outcome.output, reset_screen(kNotBackedUp));
+    EXPECT_EQ(outcome.output, reset_screen(kLeftAsItWasWord));
     expect_files("current", c.original, c.last);
   }
 }
@@ -250,46 +250,46 @@ TEST_F(Faults, UnreadableHostsIsLeftAsItWas) {
 TEST_F(Faults, RestoreLosesNothing) {
   check_restores({
       {"hosts held open", Fault::kHeldOpen, hosts, kRestoreOriginal,
-       {kDefault, "first", "second"},
-       "Original hosts file could not be restored."},
+       {kDefaultLine, "first", "second"},
+       kOriginalNotRestored},
       // There, but it cannot be moved.
       {"Originalhosts.bak held open", Fault::kHeldOpen, original,
-       kRestoreOriginal, {kDefault, "first", "second"},
-       "Original hosts file could not be restored."},
+       kRestoreOriginal, {kDefaultLine, "first", "second"},
+       kOriginalNotRestored},
       {"Lasthosts.bak held open", Fault::kHeldOpen, last, kRestoreLast,
-       {kDefault, "first", "second"}, "Last hosts file could not be restored."},
+       {kDefaultLine, "first", "second"}, kLastNotRestored},
       {"hosts held for reading", Fault::kHeldForReading, hosts,
-       kRestoreOriginal, {kDefault, "first", "second"},
-       "Original hosts file could not be restored."},
+       kRestoreOriginal, {kDefaultLine, "first", "second"},
+       kOriginalNotRestored},
       {"Originalhosts.bak held for reading", Fault::kHeldForReading, original,
-       kRestoreOriginal, {kDefault, "first", "second"},
-       "Original hosts file could not be restored."},
+       kRestoreOriginal, {kDefaultLine, "first", "second"},
+       kOriginalNotRestored},
       {"Lasthosts.bak held for reading", Fault::kHeldForReading, last,
-       kRestoreLast, {kDefault, "first", "second"},
-       "Last hosts file could not be restored."},
+       kRestoreLast, {kDefaultLine, "first", "second"},
+       kLastNotRestored},
       {"Originalhosts.bak read-only", Fault::kReadOnly, original,
        kRestoreOriginal, {"first", kAbsent, "second"},
-       "Original hosts file restored."},
+       kOriginalRestored},
       {"Lasthosts.bak read-only", Fault::kReadOnly, last, kRestoreLast,
-       {"second", "first", kAbsent}, "Last hosts file restored."},
+       {"second", "first", kAbsent}, kLastRestored},
       {"a folder for hosts", Fault::kFolder, hosts, kRestoreLast,
-       {kAbsent, "first", "second"}, "Last hosts file could not be restored."},
+       {kAbsent, "first", "second"}, kLastNotRestored},
       {"a folder for Originalhosts.bak", Fault::kFolder, original,
-       kRestoreOriginal, {kDefault, kAbsent, "second"},
-       "No original hosts file found."},
+       kRestoreOriginal, {kDefaultLine, kAbsent, "second"},
+       kNoOriginal},
   });
 }
 
 TEST_F(Unmovable, RestoreLosesNothing) {
   check_restores({{"Lasthosts.bak immovable", Fault::kImmovable, last,
-                          kRestoreLast, {kDefault, "first", "second"},
-                          "Last hosts file could not be restored."}});
+                          kRestoreLast, {kDefaultLine, "first", "second"},
+                          kLastNotRestored}});
 }
 
 void Faults::check_restores(const std::vector<FaultCase>& cases) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
-    lay_out(kDefault, "first", "second");
+    lay_out(kDefaultLine, "first", "second");
     apply(c.fault, c.where());
     Outcome outcome = run(c.input);
     release();
@@ -328,19 +328,19 @@ TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
   } cases[] = {
       {"reset, Originalhosts.bak, write sharing", Fault::kReadSharingWrite,
        original, kResetRestartLater,
-       {{kDefault, "first", "current"}, kSetToDefault},
-       {{kDefault, "first", "current"}, kSetToDefault}},
+       {{kDefaultLine, "first", "current"}, kSetToDefaultWord},
+       {{kDefaultLine, "first", "current"}, kSetToDefaultWord}},
       {"reset, Originalhosts.bak, write and delete sharing",
        Fault::kReadSharingWriteDelete, original, kResetRestartLater,
-       {{kDefault, "first", "current"}, kSetToDefault},
-       {{kDefault, "first", "current"}, kSetToDefault}},
+       {{kDefaultLine, "first", "current"}, kSetToDefaultWord},
+       {{kDefaultLine, "first", "current"}, kSetToDefaultWord}},
       {"reset, Lasthosts.bak, write sharing", Fault::kReadSharingWrite, last,
-       kResetRestartLater, {{"current", "first", "second"}, kNotBackedUp},
-       {{kDefault, "first", "current"}, kSetToDefault}},
+       kResetRestartLater, {{"current", "first", "second"}, kLeftAsItWasWord},
+       {{kDefaultLine, "first", "current"}, kSetToDefaultWord}},
       {"reset, Lasthosts.bak, write and delete sharing",
        Fault::kReadSharingWriteDelete, last, kResetRestartLater,
-       {{"current", "first", "second"}, kNotBackedUp},
-       {{kDefault, "first", "current"}, kSetToDefault}},
+       {{"current", "first", "second"}, kLeftAsItWasWord},
+       {{kDefaultLine, "first", "current"}, kSetToDefaultWord}},
       // The user's hosts file goes out of the way first, and comes back
       // when the backup cannot follow.
       {"restore 1, write sharing", Fault::kReadSharingWrite, original,
@@ -410,10 +410,10 @@ TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
     const char* at = "MoveFileExA";
   } cases[] = {
       {"reset, hosts held briefly", Fault::kHeldOpen, hosts, kResetRestartLater,
-       300, {kDefault, "first", "current"}, reset_screen(), kSeveral,
+       300, {kDefaultLine, "first", "current"}, reset_screen(), kSeveral,
        "CreateFileA"},
       {"reset, Lasthosts.bak held briefly", Fault::kHeldOpen, last,
-       kResetRestartLater, 300, {kDefault, "first", "current"}, reset_screen(),
+       kResetRestartLater, 300, {kDefaultLine, "first", "current"}, reset_screen(),
        kSeveral},
       {"restore 1, Originalhosts.bak held briefly", Fault::kHeldOpen, original,
        kRestoreOriginal, 300, {"first", kAbsent, "second", "current"},
@@ -427,13 +427,13 @@ TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
       // The look waited the holder out: its move is tried once.
       {"reset, hosts held throughout", Fault::kHeldOpen, hosts,
        kResetRestartLater, kNever, {"current", "first", "second"},
-       reset_screen(kNotBackedUp), 1},
+       reset_screen(kLeftAsItWasWord), 1},
       {"restore 2, Lasthosts.bak held throughout", Fault::kHeldOpen, last,
        kRestoreLast, kNever, {"current", "first", "second"},
        restore_screen(kLastNotRestored), kSeveral},
       {"reset, Lasthosts.bak read-only", Fault::kReadOnly, last,
        kResetRestartLater, kNever, {"current", "first", "second"},
-       reset_screen(kNotBackedUp), 0},
+       reset_screen(kLeftAsItWasWord), 0},
       {"restore 1, a folder for hosts", Fault::kFolder, hosts, kRestoreOriginal,
        kNever, {kAbsent, "first", "second"},
        restore_screen(kOriginalNotRestored), 0},
@@ -442,7 +442,7 @@ TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
     SCOPED_TRACE(c.name);
     lay_out("current", "first", "second");
     apply(c.fault, c.where());
-    Cut cut{kCountMoves, false, nullptr, c.at};
+    Cut cut{kCountCalls, false, nullptr, c.at};
     if (c.let_go_ms != kNever)
       cut = {1, false, [&] { let_go_in(DWORD(c.let_go_ms)); }, c.at};
     RunOptions options;
@@ -455,9 +455,9 @@ TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
     EXPECT_EQ(outcome.output, c.output);
     expect_only(c.after);
     if (c.calls == kSeveral) {
-      EXPECT_GE(outcome.moves, 2) << "not tried again";
+      EXPECT_GE(outcome.calls, 2) << "not tried again";
     } else {
-      EXPECT_EQ(outcome.moves, c.calls);
+      EXPECT_EQ(outcome.calls, c.calls);
     }
   }
 }
@@ -478,11 +478,11 @@ TEST_F(HeldFiles, TheLookIntoHostsWaitsOutABriefHold) {
     std::string said;
   } cases[] = {
       {"an empty hosts file held briefly", "", 300,
-       {kDefault, "first", "mine"}, kSetToDefault},
-      {"the default hosts file held briefly", kDefault, 300,
-       {kDefault, "first", "mine"}, kSetToDefault},
+       {kDefaultLine, "first", "mine"}, kSetToDefaultWord},
+      {"the default hosts file held briefly", kDefaultLine, 300,
+       {kDefaultLine, "first", "mine"}, kSetToDefaultWord},
       {"an empty hosts file held throughout", "", kNever,
-       {"", "first", "mine"}, kNotWritten},
+       {"", "first", "mine"}, kNotWrittenWord},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -490,7 +490,7 @@ TEST_F(HeldFiles, TheLookIntoHostsWaitsOutABriefHold) {
     apply(Fault::kHeldForReading, hosts());
     RunOptions options;
     options.input = kResetRestartLater;
-    options.cut = {kCountMoves, false, nullptr, "CreateFileA"};
+    options.cut = {kCountCalls, false, nullptr, "CreateFileA"};
     if (c.let_go_ms != kNever)
       options.cut = {1, false, [&] { let_go_in(DWORD(c.let_go_ms)); },
                      "CreateFileA"};
@@ -500,7 +500,7 @@ TEST_F(HeldFiles, TheLookIntoHostsWaitsOutABriefHold) {
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output, reset_screen(c.said));
     expect_only(c.after);
-    EXPECT_GE(outcome.moves, 2) << "the look was not tried again";
+    EXPECT_GE(outcome.calls, 2) << "the look was not tried again";
   }
 }
 
@@ -518,15 +518,15 @@ TEST_F(Unmovable, NeverPossibleMovesAreTriedOnce) {
     std::string output;
   } cases[] = {
       {"reset, hosts immovable, to a free name", {"current", kAbsent, kAbsent},
-       hosts, kResetRestartLater, 1, reset_screen(kNotBackedUp)},
+       hosts, kResetRestartLater, 1, reset_screen(kLeftAsItWasWord)},
       {"restore 1, no hosts file, the etc folder immovable",
        {kAbsent, "first", "second"}, etc_dir, kRestoreOriginal, 1,
        kRestoreMenu + restore_commands_without_hosts() +
            no_hosts_for_attrib() +
-           "Original hosts file could not be restored."},
+           kOriginalNotRestored},
       {"reset, hosts immovable, over Lasthosts.bak",
        {"current", "first", "second"}, hosts, kResetRestartLater,
-       int(kMoveTries), reset_screen(kNotBackedUp)},
+       int(kMoveTries), reset_screen(kLeftAsItWasWord)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -534,12 +534,12 @@ TEST_F(Unmovable, NeverPossibleMovesAreTriedOnce) {
     apply(Fault::kImmovable, c.where());
     RunOptions options;
     options.input = c.input;
-    options.cut.move = kCountMoves;
+    options.cut.call = kCountCalls;
     Outcome outcome = run_netmend(options);
     release();
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output, c.output);
-    EXPECT_EQ(outcome.moves, c.moves);
+    EXPECT_EQ(outcome.calls, c.moves);
     expect_only(c.before);
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "system/process_start-win32.h"
 #include "texts.h"
 
 namespace {
@@ -28,29 +29,28 @@ TEST(Recorder, HandsOnTheLineAfterItsSwitchesWhateverThePathBeforeThem) {
     SCOPED_TRACE(lead);
     const std::string dir = make_temp_dir();
     std::string line = lead + " /d /c exit 7";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     write_file(dir + "\\stdin", "");
-    startup.hStdInput =
+    const std::string recorder = recorder_path();
+    ProcessStart start;
+    start.program = recorder.c_str();
+    start.command_line = line;
+    start.input =
         CreateFileA((dir + "\\stdin").c_str(), GENERIC_READ, FILE_SHARE_READ,
                     &inherit, OPEN_EXISTING, 0, nullptr);
-    startup.hStdOutput =
+    start.output =
         CreateFileA((dir + "\\stdout").c_str(), GENERIC_WRITE,
                     FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    startup.hStdError = startup.hStdOutput;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessA(recorder_path().c_str(), &line[0], nullptr,
-                               nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                               &process));
+    start.error = start.output;
+    PROCESS_INFORMATION process;
+    ASSERT_TRUE(start_process(start, &process));
     WaitForSingleObject(process.hProcess, 30 * 1000);
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    CloseHandle(startup.hStdInput);
-    CloseHandle(startup.hStdOutput);
+    CloseHandle(start.input);
+    CloseHandle(start.output);
     EXPECT_EQ(status, 7u);
     EXPECT_EQ(read_file(dir + "\\stdout"), "[" + line + "]\r\n");
   }
@@ -127,6 +127,7 @@ std::wstring environment_for(const Start& start) {
     for (wchar_t& c : name)
       c = towupper(c);
     if (name.compare(0, 6, L"GTEST_") == 0 || name == L"NETMEND_SHORT_NAMES" ||
+        name == L"NETMEND_TESTS_INNER_RUN" ||
         (!start.temp.empty() && (name == L"TEMP" || name == L"TMP")))
       continue;
     block += std::wstring(entry) + L'\0';
@@ -136,6 +137,8 @@ std::wstring environment_for(const Start& start) {
     block += L"TEMP=" + start.temp + L'\0' + L"TMP=" + start.temp + L'\0';
   if (!start.short_names)
     block += std::wstring(L"NETMEND_SHORT_NAMES=off") + L'\0';
+  // This run holds the turn of one run at a time for the run it starts.
+  block += std::wstring(L"NETMEND_TESTS_INNER_RUN=1") + L'\0';
   return block + L'\0';
 }
 
@@ -164,6 +167,9 @@ Ended run_tests(const Start& start, const std::string& filter) {
   std::wstring environment = environment_for(start);
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   write_file(dir + "\\stdin", "");
+  // The one start in wide characters (start_process is the ANSI one): the
+  // folder and TEMP it gives the tests may hold letters that no ANSI code
+  // page has, which is what it tests.
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;

@@ -12,6 +12,8 @@
 // so that package_test.sh sees that it stood in.
 #include <windows.h>
 
+#include "system/process_start-win32.h"
+
 #include <cctype>
 #include <string>
 
@@ -136,17 +138,15 @@ DWORD run_real(const std::string& arguments, Reader* readers[2]) {
     CreatePipe(&readers[i]->pipe, &writes[i], &inherit, 0);
     SetHandleInformation(readers[i]->pipe, HANDLE_FLAG_INHERIT, 0);
   }
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = writes[0];
-  startup.hStdError = writes[1];
-  PROCESS_INFORMATION process = {};
-  std::string command_line = "cmd.exe" + arguments;
-  const BOOL started = CreateProcessA(
-      real_interpreter().c_str(), &command_line[0], nullptr, nullptr, TRUE,
-      0, nullptr, nullptr, &startup, &process);
+  const std::string real = real_interpreter();
+  ProcessStart start;
+  start.program = real.c_str();
+  start.command_line = "cmd.exe" + arguments;
+  start.input = GetStdHandle(STD_INPUT_HANDLE);
+  start.output = writes[0];
+  start.error = writes[1];
+  PROCESS_INFORMATION process;
+  const bool started = start_process(start, &process);
   HANDLE threads[2];
   DWORD count = 0;
   for (int i = 0; i < 2; ++i) {

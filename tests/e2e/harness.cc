@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "person/console.h"
+#include "screens.h"
+#include "system/process_start-win32.h"
 #include "system_words.h"
+#include "wine.h"
 
 namespace {
 
@@ -35,24 +39,20 @@ std::string environment_block(const std::vector<std::string>& environment) {
 // The standard handles of a run in |run.dir|: output and errors to files
 // there, input from a file there holding |input|, or from a pipe whose
 // writing end is |run.feed|.
-STARTUPINFOA standard_handles(Running& run, const std::string& input,
-                              Input from) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput =
+void standard_handles(Running& run, const std::string& input, Input from,
+                      ProcessStart* start) {
+  start->output =
       open_for(run.dir + "\\stdout", GENERIC_WRITE, CREATE_ALWAYS);
-  startup.hStdError =
+  start->error =
       open_for(run.dir + "\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
   if (from == Input::kFile) {
     write_file(run.dir + "\\stdin", input);
-    startup.hStdInput =
+    start->input =
         open_for(run.dir + "\\stdin", GENERIC_READ, OPEN_EXISTING);
   } else {
-    CreatePipe(&startup.hStdInput, &run.feed, nullptr, 1 << 16);
-    inheritable(startup.hStdInput);
+    CreatePipe(&start->input, &run.feed, nullptr, 1 << 16);
+    inheritable(start->input);
   }
-  return startup;
 }
 
 // Starts |program| as "netmend.exe", as the test's debuggee when
@@ -64,19 +64,20 @@ STARTUPINFOA standard_handles(Running& run, const std::string& input,
 std::string create_process(const std::string& program,
                            const std::vector<std::string>& environment,
                            const std::string& cwd, bool debugged,
-                           STARTUPINFOA& startup,
+                           ProcessStart start,
                            PROCESS_INFORMATION* process) {
-  std::string command_line = "netmend.exe";
   std::string block = environment_block(environment);
   std::string errors;
-  const DWORD flags = debugged ? DEBUG_ONLY_THIS_PROCESS : 0;
+  start.program = program.c_str();
+  start.command_line = "netmend.exe";
+  start.directory = cwd.c_str();
+  start.environment = &block[0];
+  start.flags = debugged ? DEBUG_ONLY_THIS_PROCESS : 0;
   for (int tries = 0; tries < 3; ++tries) {
-    if (CreateProcessA(program.c_str(), &command_line[0], nullptr, nullptr,
-                       TRUE, flags, &block[0], cwd.c_str(), &startup,
-                       process)) {
+    if (start_process(start, process)) {
       if (!errors.empty())
-        std::fprintf(stderr, "note: %s started on try %d (error codes:%s)\n",
-                     program.c_str(), tries + 1, errors.c_str());
+        report_note(program + " started on try " + std::to_string(tries + 1) +
+                    " (error codes:" + errors + ")");
       return "";
     }
     errors += " " + std::to_string(GetLastError());
@@ -85,7 +86,36 @@ std::string create_process(const std::string& program,
   return errors;
 }
 
+const std::string& banner() {
+  static const std::string bytes = console_text(kBannerScreen);
+  return bytes;
+}
+
+// Every run of a test shows that netmend ran: its banner is on the screen
+// (it writes it before anything else, before any command can be cut), and
+// a run that ended by itself ended with the status the test expects.
+void expect_netmend_ran(const Outcome& outcome, unsigned long status) {
+  EXPECT_EQ(outcome.output.compare(0, banner().size(), banner()), 0)
+      << "netmend's banner is not on the screen: netmend did not run:\n"
+      << outcome.output.substr(0, 400);
+  if (outcome.finished && !outcome.cut_short) {
+    EXPECT_EQ(outcome.status, status) << "netmend's status";
+  }
+}
+
 }  // namespace
+
+void report_note(const std::string& text) {
+  static const testing::TestInfo* test = nullptr;
+  static std::string notes;
+  const testing::TestInfo* now =
+      testing::UnitTest::GetInstance()->current_test_info();
+  if (now != test)
+    notes.clear();
+  test = now;
+  notes += (notes.empty() ? "" : "\n") + text;
+  testing::Test::RecordProperty("notes", notes);
+}
 
 std::string input_name(Input from) {
   switch (from) {
@@ -102,16 +132,18 @@ std::string input_name(Input from) {
 Running start_netmend(const RunOptions& options) {
   Running run;
   run.program = options.program;
+  run.status = options.status;
   run.dir = make_temp_dir();
-  STARTUPINFOA startup = standard_handles(run, options.input, options.from);
+  ProcessStart start;
+  standard_handles(run, options.input, options.from, &start);
   PROCESS_INFORMATION process = {};
   const std::string errors = create_process(
       options.program, options.environment,
       options.working_dir.empty() ? run.dir : options.working_dir,
-      options.cut.move > 0, startup, &process);
-  CloseHandle(startup.hStdInput);
-  CloseHandle(startup.hStdOutput);
-  CloseHandle(startup.hStdError);
+      options.cut.call > 0, start, &process);
+  CloseHandle(start.input);
+  CloseHandle(start.output);
+  CloseHandle(start.error);
   if (!errors.empty()) {
     if (run.feed != INVALID_HANDLE_VALUE)
       CloseHandle(run.feed);
@@ -162,10 +194,12 @@ Outcome finish_netmend(Running& run, const Cut& cut) {
   Outcome outcome;
   if (!run.process) {
     outcome.output = run.failure;
+    outcome.status = kNotStarted;
+    ADD_FAILURE() << "netmend never ran: " << run.failure;
     return outcome;
   }
-  if (cut.move > 0)
-    debug_moves(run.process, cut, &outcome);
+  if (cut.call > 0)
+    debug_calls(run.process, cut, &outcome);
   outcome.finished =
       WaitForSingleObject(run.process, 60 * 1000) == WAIT_OBJECT_0;
   if (!outcome.finished)
@@ -192,11 +226,18 @@ Outcome finish_netmend(Running& run, const Cut& cut) {
     std::fprintf(stderr, "wine: could not start a step: %s\n",
                  said->substr(start, end - start).c_str());
   }
-  // Nothing netmend starts writes there; when something does (Wine's own
-  // messages about a program it could not start, say), it is the evidence.
-  if (!outcome.errors.empty())
-    std::fprintf(stderr, "standard error of %s:\n%s\n", run.program.c_str(),
-                 outcome.errors.c_str());
+  // What netmend writes there (its words for UTF-16 input, another copy
+  // running, no interpreter) is what a test expects; the report keeps it,
+  // with Wine's own messages about a program it could not start, should
+  // they come. The console shows those, which make run_e2e.sh run the
+  // test again.
+  if (!outcome.errors.empty()) {
+    report_note("standard error of " + run.program + ":\n" + outcome.errors);
+    const std::string wines = wines_own_lines(outcome.errors);
+    if (!wines.empty())
+      std::fprintf(stderr, "%s", wines.c_str());
+  }
+  expect_netmend_ran(outcome, run.status);
   return outcome;
 }
 
@@ -206,8 +247,10 @@ Outcome run_netmend(const RunOptions& options) {
 }
 
 Outcome run_netmend(const std::string& input, Input from,
-                    const std::vector<std::string>& environment) {
+                    const std::vector<std::string>& environment,
+                    unsigned long status) {
   RunOptions options;
+  options.status = status;
   options.input = input;
   options.from = from;
   options.environment = environment;

@@ -28,14 +28,21 @@ struct RunOptions {
   std::string program = netmend_path();
   std::string working_dir;     // empty: a fresh folder of its own
   Cut cut;                     // where the test steps in, if anywhere
+  unsigned long status = 0;    // the status it is to end with, by itself
 };
 
-// Starts netmend as |options| say and waits for it.
+// The status of a run that never started: no status of netmend's.
+constexpr unsigned long kNotStarted = 0xDEAD;
+
+// Starts netmend as |options| say and waits for it. The test fails unless
+// netmend ran: it started, its banner is on the screen and, unless it was
+// cut short or had to be stopped, it ended with |options.status|.
 Outcome run_netmend(const RunOptions& options);
 
 // The usual run: netmend itself, in a fresh folder, left alone.
 Outcome run_netmend(const std::string& input, Input from,
-                    const std::vector<std::string>& environment);
+                    const std::vector<std::string>& environment,
+                    unsigned long status = 0);
 
 // A copy of netmend started and not yet waited for.
 struct Running {
@@ -43,6 +50,7 @@ struct Running {
   HANDLE feed = INVALID_HANDLE_VALUE;  // the pipe's end, while it is open
   std::string program, dir;
   std::string failure;  // why it could not start
+  unsigned long status = 0;  // the status it is to end with
 };
 
 // run_netmend() in two halves: start it (as the test's debuggee, for a
@@ -62,6 +70,11 @@ void send(Running& run, const std::string& input);
 
 // Writes |input| into an open pipe's end and closes it.
 void send_and_close(Running& run, const std::string& input);
+
+// Keeps |text| in the report, with the test that is running: what a test
+// expects a program to write on standard error, and other notes that the
+// person at the console need not read.
+void report_note(const std::string& text);
 
 // What the recorder writes for |line| when it is named as |interpreter|.
 std::string marker(const std::string& line,

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "harness.h"
+#include "journal.h"
 #include "texts.h"
 #include "wine.h"
 
 
-inline const std::string& kDefault = kDefaultLine;
 inline const std::string kAbsent = "<missing>";
 
 inline const std::string kShutdown =
@@ -165,8 +165,10 @@ class HostsFiles : public testing::Test {
     EXPECT_EQ(etc_files(), expected);
   }
 
-  Outcome run(const std::string& input, Input from = Input::kFile) {
-    return run_netmend(input, from, test_environment(log_));
+  // |status|: the one netmend is to end with.
+  Outcome run(const std::string& input, Input from = Input::kFile,
+              unsigned long status = 0) {
+    return run_netmend(input, from, test_environment(log_), status);
   }
 
   std::string tools_ran() { return read_file(log_); }
@@ -178,14 +180,18 @@ class HostsFiles : public testing::Test {
 
 // A test of what netmend does with the system's own Windows folder: it
 // changes that folder's files, so it runs only where the computer may lose
-// them, and is reported skipped elsewhere.
+// them, once the run's journal holds them (journal.h), and is reported
+// skipped elsewhere.
 class OnTheSystemsWindowsFolder : public HostsFiles {
  protected:
   void SetUp() override {
     if (!on_a_disposable_computer())
       GTEST_SKIP() << "it changes this computer's own Windows folder: "
-                      "run-tests.cmd --disposable runs it, on a computer "
-                      "that may lose its hosts file";
+                      NETMEND_DISPOSABLE_REASON ", on a computer that may "
+                      "lose its hosts file";
+    ASSERT_TRUE(journal_is_kept())
+        << "the journal " << journal_path() << " is not written, so the "
+        << "system's files cannot be put back after a forced end";
     use_system_windows_dir(true);
     for (const std::string& path : {hosts(), original(), last()})
       saved_.push_back(
@@ -217,14 +223,14 @@ class OnTheSystemsWindowsFolder : public HostsFiles {
 
 // Choice 2 from the banner to its restart question, with a hosts file
 // there, and |said| (as screens.h has it) of the hosts file at its end.
-inline std::string reset_screen(const std::string& said = kSetToDefault) {
+inline std::string reset_screen(const std::string& said = kSetToDefaultWord) {
   return kStart + e2e_screen("{cls}" + kChoice2Start + kChoice2Middle +
                              said + kRestartQuestion);
 }
 
 // Choice 2 with no hosts file: attrib says so, and so does the program.
 inline std::string reset_screen_without_hosts(
-    const std::string& said = kSetToDefault) {
+    const std::string& said = kSetToDefaultWord) {
   return kStart + e2e_screen("{cls}" + kChoice2Start + kNoHostsWord +
                                  kChoice2Middle + said + kRestartQuestion,
                              {{kHostsAttribOff, no_hosts_for_attrib()}});

@@ -27,7 +27,7 @@ TEST_F(Choice2, KeepsTwoGenerationsOfBackups) {
     EXPECT_EQ(outcome.output, c.hosts != kAbsent
                                   ? reset_screen()
                                   : reset_screen_without_hosts());
-    expect_files(kDefault, c.after_original, c.after_last);
+    expect_files(kDefaultLine, c.after_original, c.after_last);
     EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(read_file(commands_windows_dir() + "\\r.log"), kAbsent);
     EXPECT_EQ(tools_ran(), reset_tools()) << outcome.errors;
@@ -45,7 +45,7 @@ TEST_F(Choice2, HiddenReadOnlyHostsIsBackedUpAndLeftReadOnlyOnly) {
   ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
   Outcome outcome = run(kResetRestartLater, Input::kPipe);
   EXPECT_EQ(outcome.output, reset_screen());
-  expect_files(kDefault, "hidden", kAbsent);
+  expect_files(kDefaultLine, "hidden", kAbsent);
   EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
 }
@@ -86,7 +86,7 @@ TEST_F(Choice2, HostsThatCannotBeBackedUpIsLeftAsItWas) {
   SetFileAttributesA(last().c_str(), FILE_ATTRIBUTE_READONLY);
   Outcome outcome = run(kResetRestartLater);
   EXPECT_EQ(outcome.status, 0u);
-  EXPECT_EQ(outcome.output, reset_screen(kNotBackedUp));
+  EXPECT_EQ(outcome.output, reset_screen(kLeftAsItWasWord));
   expect_files("current", "first", "second");
 }
 
@@ -99,7 +99,7 @@ TEST_F(Choice2, VeryLongWindirRunsToTheEnd) {
   Outcome outcome = run_netmend(kResetRestartLater, Input::kFile, environment);
   EXPECT_TRUE(outcome.finished);
   EXPECT_EQ(outcome.status, 0u);
-  std::string expected = reset_screen_without_hosts(kNotWritten);
+  std::string expected = reset_screen_without_hosts(kNotWrittenWord);
   const std::string protect = marker(kHostsAttribOn);
   expected.insert(expected.find(protect) + protect.size(),
                   no_hosts_for_attrib());
@@ -123,7 +123,7 @@ TEST_F(SystemWindowsFolder, IsUsedWhenWindirIsUnsetOrEmpty) {
         run_netmend(kResetRestartLater, Input::kFile, environment);
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output, reset_screen());
-    expect_files(kDefault, "current", kAbsent);
+    expect_files(kDefaultLine, "current", kAbsent);
   }
 }
 
@@ -137,25 +137,25 @@ TEST_F(Choice3, PutsTheChosenBackupBack) {
     std::string written;                // after the restore menu
     std::string after_hosts, after_original, after_last;
   } cases[] = {
-      {"original", kRestoreOriginal, kDefault, "first", "second",
-       kRestoreCommands + "Original hosts file restored.", "first", kAbsent,
+      {"original", kRestoreOriginal, kDefaultLine, "first", "second",
+       kRestoreCommands + kOriginalRestored, "first", kAbsent,
        "second"},
-      {"last after a rejected answer", "3\r\n5\r\n2\r\n", kDefault, "first",
+      {"last after a rejected answer", "3\r\n5\r\n2\r\n", kDefaultLine, "first",
        "second",
        "5 is not valid please try again." + kRestoreCommands +
-           "Last hosts file restored.",
+           kLastRestored,
        "second", "first", kAbsent},
       {"no hosts file before", kRestoreOriginal, kAbsent, "first", kAbsent,
-       restore_commands_without_hosts() + "Original hosts file restored.",
+       restore_commands_without_hosts() + kOriginalRestored,
        "first", kAbsent, kAbsent},
-      {"original missing", kRestoreOriginal, kDefault, kAbsent, "second",
-       "No original hosts file found.", kDefault, kAbsent, "second"},
-      {"last missing", kRestoreLast, kDefault, "first", kAbsent,
-       "No last hosts file found.", kDefault, "first", kAbsent},
-      {"quit", "3\r\n3\r\n", kDefault, "first", "second", "", kDefault,
+      {"original missing", kRestoreOriginal, kDefaultLine, kAbsent, "second",
+       kNoOriginal, kDefaultLine, kAbsent, "second"},
+      {"last missing", kRestoreLast, kDefaultLine, "first", kAbsent,
+       kNoLast, kDefaultLine, "first", kAbsent},
+      {"quit", "3\r\n3\r\n", kDefaultLine, "first", "second", "", kDefaultLine,
        "first", "second"},
-      {"letters, then quit", "3\r\nno\r\n3\r\n", kDefault, "first", "second",
-       "0 is not valid please try again.", kDefault, "first", "second"},
+      {"letters, then quit", "3\r\nno\r\n3\r\n", kDefaultLine, "first", "second",
+       "0 is not valid please try again.", kDefaultLine, "first", "second"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,10 +172,10 @@ TEST_F(Choice3, PutsTheChosenBackupBack) {
 }
 
 TEST_F(Choice3, RestoredOriginalIsBackedUpAgainByTheNextReset) {
-  lay_out(kDefault, "first", kAbsent);
+  lay_out(kDefaultLine, "first", kAbsent);
   run(kRestoreOriginal);
   run(kResetRestartLater);
-  expect_files(kDefault, "first", kAbsent);
+  expect_files(kDefaultLine, "first", kAbsent);
 }
 
 // A folder in the place of hosts: the backup cannot be moved there, and the
@@ -185,10 +185,10 @@ TEST_F(Choice3, RestoreThatCannotHappenIsNotReportedAsDone) {
   ASSERT_TRUE(CreateDirectoryA(hosts().c_str(), nullptr));
   Outcome outcome = run(kRestoreOriginal);
   EXPECT_EQ(outcome.output,
-            restore_screen("Original hosts file could not be restored."));
+            restore_screen(kOriginalNotRestored));
   outcome = run(kRestoreLast);
   EXPECT_EQ(outcome.output,
-            restore_screen("Last hosts file could not be restored."));
+            restore_screen(kLastNotRestored));
   EXPECT_EQ(read_file(original()), "first");
   EXPECT_EQ(read_file(last()), "second");
 }
@@ -227,7 +227,7 @@ TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
   for (const std::string& answer : {kResetRestartLater, kRestoreOriginal}) {
     SCOPED_TRACE(answer);
     DeleteFileA(log_.c_str());
-    Outcome second = run(answer);
+    Outcome second = run(answer, Input::kFile, 3);
     EXPECT_EQ(second.status, 3u);
     EXPECT_EQ(second.output, kStart);
     EXPECT_EQ(second.errors,
@@ -256,20 +256,21 @@ TEST_F(OneCopy, SecondCopyLeavesTheHostsStepsToTheFirst) {
 // abandoned; while another program keeps a handle to it, the lock lives
 // on. The next copy takes it all the same and goes on.
 TEST_F(OneCopy, TurnOfACopyThatWasEndedPassesOn) {
-  lay_out(kDefault, "first", "second");
+  lay_out(kDefaultLine, "first", "second");
   Running first = first_copy_in_choice_3();
   ASSERT_TRUE(first.process);
   // This test keeps a handle, as any other program may.
   HANDLE kept = OpenMutexA(SYNCHRONIZE, FALSE, "Global\\netmend-hosts-files");
   ASSERT_NE(kept, nullptr);
   TerminateProcess(first.process, 1);
+  first.status = 1;  // as this test ended it
   finish_netmend(first);
 
   Outcome next = run(kRestoreLast);
   CloseHandle(kept);
   EXPECT_EQ(next.status, 0u);
   EXPECT_EQ(next.output,
-            restore_screen("Last hosts file restored."));
+            restore_screen(kLastRestored));
   expect_files("second", "first", kAbsent);
 }
 
@@ -277,7 +278,7 @@ TEST_F(OneCopy, TurnOfACopyThatWasEndedPassesOn) {
 // (an event, say): netmend cannot take turns by it, says nothing of it and
 // goes on, as when no other copy runs.
 TEST_F(OneCopy, ANameHeldByAnotherKindOfObjectLetsTheRunGoOn) {
-  lay_out(kDefault, "first", "second");
+  lay_out(kDefaultLine, "first", "second");
   HANDLE event =
       CreateEventA(nullptr, TRUE, FALSE, "Global\\netmend-hosts-files");
   ASSERT_NE(event, nullptr);
@@ -285,7 +286,7 @@ TEST_F(OneCopy, ANameHeldByAnotherKindOfObjectLetsTheRunGoOn) {
   CloseHandle(event);
   EXPECT_EQ(outcome.status, 0u);
   EXPECT_EQ(outcome.errors, "");
-  EXPECT_EQ(outcome.output, restore_screen("Last hosts file restored."));
+  EXPECT_EQ(outcome.output, restore_screen(kLastRestored));
   expect_files("second", "first", kAbsent);
 }
 

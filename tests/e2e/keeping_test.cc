@@ -21,7 +21,7 @@ TEST_F(Keeping, TheAdvisedOrderAfterTwoResetsLosesNothing) {
   remove_any(hosts());  // read-only where the commands act on it
   write_file(hosts(), second);
   ASSERT_EQ(run(kResetRestartLater).output, reset_screen());
-  expect_only({kDefault, first, second});
+  expect_only({kDefaultLine, first, second});
 
   Outcome outcome = run(kRestoreLast);
   EXPECT_EQ(outcome.status, 0u);
@@ -108,12 +108,12 @@ TEST_F(Keeping, TheOriginalOverAHostsFileOfTheUsersKeepsIt) {
 // user's hosts file exactly as long as the default line is backed up.
 TEST_F(Keeping, AHostsFileAsLongAsTheDefaultLineIsBackedUp) {
   const std::string users = "10.1.2.3  printer.office1";
-  ASSERT_EQ(users.size(), kDefault.size());
+  ASSERT_EQ(users.size(), kDefaultLine.size());
   lay_out(users, "first", "second");
   Outcome outcome = run(kResetRestartLater);
   EXPECT_EQ(outcome.status, 0u);
-  EXPECT_EQ(outcome.output, reset_screen(kSetToDefault));
-  expect_only({kDefault, "first", users});
+  EXPECT_EQ(outcome.output, reset_screen(kSetToDefaultWord));
+  expect_only({kDefaultLine, "first", users});
 }
 
 // A scanner or a backup agent holding the default hosts file (an earlier
@@ -121,7 +121,7 @@ TEST_F(Keeping, AHostsFileAsLongAsTheDefaultLineIsBackedUp) {
 // A file that may hold no more than the default line is not moved over the
 // user's own Lasthosts.bak: it is left as it was, and the screen says so.
 TEST_F(Keeping, AnUnreadableHostsFileThatMayBeTheDefaultStays) {
-  lay_out(kDefault, "first", "mine");
+  lay_out(kDefaultLine, "first", "mine");
   HANDLE holder = CreateFileA(hosts().c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
@@ -129,8 +129,8 @@ TEST_F(Keeping, AnUnreadableHostsFileThatMayBeTheDefaultStays) {
   Outcome outcome = run(kResetRestartLater);
   CloseHandle(holder);
   EXPECT_EQ(outcome.status, 0u);
-  EXPECT_EQ(outcome.output, reset_screen(kNotBackedUp));
-  expect_only({kDefault, "first", "mine"});
+  EXPECT_EQ(outcome.output, reset_screen(kLeftAsItWasWord));
+  expect_only({kDefaultLine, "first", "mine"});
 }
 
 }  // namespace

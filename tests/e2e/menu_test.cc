@@ -46,7 +46,7 @@ TEST(Menu, EndOfInputEndsWithStatusTwo) {
   for (const auto& c : cases) {
     for (Input from : {Input::kFile, Input::kPipe}) {
       SCOPED_TRACE(std::string(c.name) + ", " + input_name(from));
-      Outcome run = run_netmend(c.input, from, test_environment());
+      Outcome run = run_netmend(c.input, from, test_environment(), 2);
       EXPECT_EQ(run.status, 2u);
       EXPECT_EQ(run.output, kStart);
       EXPECT_EQ(run.errors, console_text(kInputEndedWord));
@@ -118,15 +118,15 @@ TEST_F(MenuToRestore, AnswersFilesFromWindowsTools) {
       {"UTF-16 big-endian", "\xFE\xFF\0" "3\0\r\0\n\0" "3\0\r\0\n"s,
        kStart, 2, console_text(kUtf16Word)},
   };
-  lay_out(kDefault, "first", "second");
+  lay_out(kDefaultLine, "first", "second");
   for (const auto& c : cases) {
     for (Input from : {Input::kFile, Input::kPipe}) {
       SCOPED_TRACE(std::string(c.name) + ", " + input_name(from));
-      Outcome outcome = run(c.input, from);
+      Outcome outcome = run(c.input, from, c.status);
       EXPECT_EQ(outcome.status, c.status);
       EXPECT_EQ(outcome.output, c.output);
       EXPECT_EQ(outcome.errors, c.errors);
-      expect_files(kDefault, "first", "second");
+      expect_files(kDefaultLine, "first", "second");
     }
   }
 }

@@ -1,105 +1,77 @@
-// The system's own interpreter and tools, as COMSPEC and PATH name them: on
-// 64-bit Windows the interpreter and every tool it starts must be the
-// native 64-bit programs, though netmend itself is a 32-bit one; on 32-bit
-// Windows they are the 32-bit ones of system32.
+// The system's own interpreter, as COMSPEC names it: on 64-bit Windows
+// the interpreter netmend starts, and so every tool it starts from
+// system32, must be the native 64-bit program, though netmend itself is a
+// 32-bit one; on 32-bit Windows they are the 32-bit ones of system32.
 //
-// Wine's 32-bit interpreter finds a tool even when it lies only in the
-// native folder, so that something ran proves nothing: stand-ins of both
-// kinds are put in place of the system's tools, a 32-bit one in SysWOW64
-// and a 64-bit one in the native system32, and each logs its own kind and
-// that of the interpreter that started it.
+// No file of the system's is touched for it: stand-ins under the tools'
+// names lie first on PATH, in a folder of the tests' own, and each logs
+// its own kind and that of the program that started it, the interpreter.
+// The interpreter WOW64 would start for netmend, the 32-bit one of
+// SysWOW64, logs as x86, and it is the one that would find the 32-bit
+// tools of SysWOW64 behind that folder (and no nbtstat at all).
 #include "hosts_fixture.h"
+#include "journal.h"
 #include "wine.h"
-#include "wine_differences.h"
 
 namespace {
 
 const char* const kTools[] = {"ipconfig", "netsh", "nbtstat", "shutdown"};
 
-// The native system folder as this test program sees it: a 32-bit program
-// on 64-bit Windows reaches it as sysnative.
-std::string native_system_dir() {
-  const bool wow64 = sizeof(void*) == 4 && is_64bit_windows();
-  return windows_dir() + (wow64 ? "\\sysnative" : "\\system32");
-}
-
-std::string wow64_system_dir() {
-  char dir[MAX_PATH];
-  UINT size = GetSystemWow64DirectoryA(dir, MAX_PATH);
-  return std::string(dir, size);
-}
-
 // The kind of the native programs: x64 on 64-bit Windows, else x86.
 std::string native_kind() { return is_64bit_windows() ? "x64" : "x86"; }
 
-class NativeTools : public OnTheSystemsWindowsFolder {
+// A folder of the tests' own with a stand-in of the native kind under
+// each tool's name.
+std::string native_standins_dir() {
+  static const std::string dir = [] {
+    const std::string made = make_temp_dir();
+    for (const char* name : kTools) {
+      const std::string standin =
+          test_dir() + "\\standin-" + native_kind() + ".exe";
+      if (!CopyFileA(standin.c_str(),
+                     (made + "\\" + name + ".exe").c_str(), FALSE))
+        ADD_FAILURE() << "could not copy " << standin << " to " << made;
+    }
+    return made;
+  }();
+  return dir;
+}
+
+// A 32-bit program on 64-bit Windows reaches the native system folder as
+// sysnative, which XP x64 lacks; what this Windows has is said, so that a
+// run there shows what it found.
+void say_what_the_native_folder_is() {
+  static bool said = false;
+  if (said || sizeof(void*) != 4 || !is_64bit_windows())
+    return;
+  said = true;
+  const std::string sysnative = system_windows_dir() + "\\sysnative";
+  const bool there =
+      GetFileAttributesA(sysnative.c_str()) != INVALID_FILE_ATTRIBUTES;
+  std::printf("note: %s %s; the interpreter and tools are told by the kinds "
+              "they log\n",
+              sysnative.c_str(),
+              there ? "is there" : "is not there (as on XP x64)");
+}
+
+class NativeTools : public HostsFiles {
  protected:
   void SetUp() override {
-    OnTheSystemsWindowsFolder::SetUp();
-    if (HasFatalFailure() || IsSkipped())
-      return;
+    HostsFiles::SetUp();
     // ctest names the kind of Windows each run is for: make sure it is the
     // one at hand, so that neither kind is left untested.
     const std::string bits = own_variable("NETMEND_WINDOWS_BITS");
     if (!bits.empty()) {
       ASSERT_EQ(bits, is_64bit_windows() ? "64" : "32");
     }
-    prefer_files(true);
-    install(native_system_dir(),
-            test_dir() + "\\standin-" + native_kind() + ".exe");
-    if (is_64bit_windows())
-      install(wow64_system_dir(), test_dir() + "\\standin-x86.exe");
+    say_what_the_native_folder_is();
   }
 
-  void TearDown() override {
-    for (const std::string& tool : installed_) {
-      DeleteFileA(tool.c_str());
-      MoveFileA((tool + kSaved).c_str(), tool.c_str());
-    }
-    installed_.clear();
-    prefer_files(false);
-    OnTheSystemsWindowsFolder::TearDown();
-  }
-
-  // Wine runs its builtin ipconfig, netsh and shutdown in place of any file
-  // of that name in a system folder, unless told to prefer the file.
-  static void prefer_files(bool prefer) {
-    if (!wine_differs(kBuiltinTools))
-      return;
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kDllOverridesKey, 0,
-                        nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-      return;
-    for (const char* name : kTools) {
-      const std::string value = std::string(name) + ".exe";
-      if (prefer)
-        RegSetValueExA(key, value.c_str(), 0, REG_SZ,
-                       reinterpret_cast<const BYTE*>("native"), 7);
-      else
-        RegDeleteValueA(key, value.c_str());
-    }
-    RegCloseKey(key);
-  }
-
-  // Puts |standin| in place of each tool in |dir|; the system's own is kept
-  // aside (a run that ended early left it aside already).
-  void install(const std::string& dir, const std::string& standin) {
-    for (const char* name : kTools) {
-      const std::string tool = dir + "\\" + name + ".exe";
-      const std::string saved = tool + kSaved;
-      if (GetFileAttributesA(saved.c_str()) == INVALID_FILE_ATTRIBUTES)
-        MoveFileA(tool.c_str(), saved.c_str());
-      ASSERT_TRUE(CopyFileA(standin.c_str(), tool.c_str(), FALSE)) << tool;
-      installed_.push_back(tool);
-    }
-  }
-
-  // The system's own COMSPEC and PATH, as this test program got them.
-  Outcome run_with_system_tools(const std::string& input) {
+  // The system's own COMSPEC, and its PATH behind the stand-ins' folder.
+  Outcome run_with_system_interpreter(const std::string& input) {
     std::vector<std::string> environment = {
         "COMSPEC=" + own_variable("COMSPEC"),
-        "PATH=" + own_variable("PATH"),
+        "PATH=" + native_standins_dir() + ";" + own_variable("PATH"),
         "windir=" + windows_dir(),
         "SystemRoot=" + windows_dir(),
         "NETMEND_KIND_LOG=" + kinds_,
@@ -115,13 +87,11 @@ class NativeTools : public OnTheSystemsWindowsFolder {
     return log;
   }
 
-  static inline const std::string kSaved = ".netmend-saved";
-  std::vector<std::string> installed_;
   const std::string kinds_ = make_temp_dir() + "\\kinds.log";
 };
 
 TEST_F(NativeTools, Choice1RunsTheNativeInterpreterAndTools) {
-  Outcome outcome = run_with_system_tools("1\r\nab");
+  Outcome outcome = run_with_system_interpreter("1\r\nab");
   EXPECT_EQ(outcome.status, 0u);
   EXPECT_EQ(read_file(kinds_),
             expected_kinds({"ipconfig", "netsh", "ipconfig", "ipconfig",
@@ -132,43 +102,78 @@ TEST_F(NativeTools, Choice1RunsTheNativeInterpreterAndTools) {
 
 TEST_F(NativeTools, Choice2RunsTheNativeInterpreterAndTools) {
   lay_out("current", kAbsent, kAbsent);
-  Outcome outcome = run_with_system_tools("2\r\n1\r\n");
+  Outcome outcome = run_with_system_interpreter("2\r\n1\r\n");
   EXPECT_EQ(outcome.status, 0u);
   EXPECT_EQ(read_file(kinds_),
             expected_kinds({"ipconfig", "netsh", "ipconfig", "netsh", "netsh",
                             "shutdown"}))
       << outcome.output;
-  expect_files(kDefault, "current", kAbsent);
+  expect_files(kDefaultLine, "current", kAbsent);
   EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
+}
+
+// Runs |step| as a native program would: with WOW64's redirection of
+// system32 off for this thread (XP x64 has it too, where it has no
+// sysnative), and back on right after.
+template <typename Step>
+bool as_native_program(Step step) {
+  using Switch = BOOL(WINAPI*)(PVOID*);
+  using Revert = BOOL(WINAPI*)(PVOID);
+  HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
+  const auto disable = reinterpret_cast<Switch>(reinterpret_cast<void*>(
+      GetProcAddress(kernel32, "Wow64DisableWow64FsRedirection")));
+  const auto revert = reinterpret_cast<Revert>(reinterpret_cast<void*>(
+      GetProcAddress(kernel32, "Wow64RevertWow64FsRedirection")));
+  PVOID saved = nullptr;
+  const bool off = is_64bit_windows() && sizeof(void*) == 4 && disable &&
+                   revert && disable(&saved);
+  const bool result = step();
+  if (off)
+    revert(saved);
+  return result;
 }
 
 // An interpreter that lies only in the native system folder, named by
 // COMSPEC under system32: found only when the lookup, and not just the
-// start, is made with WOW64's redirection off.
-TEST_F(NativeTools, InterpreterOnlyInTheNativeFolderIsFound) {
-  const std::string placed = native_system_dir() + "\\nmrec.exe";
-  ASSERT_TRUE(CopyFileA(recorder_path().c_str(), placed.c_str(), FALSE));
-  installed_.push_back(placed);
-  const std::string comspec = windows_dir() + "\\system32\\nmrec.exe";
+// start, is made with WOW64's redirection off. That needs a program of
+// the tests' own in the system's folder (added, no file of the system's
+// replaced, noted in the journal first and removed after), so it runs
+// only on a computer that may lose its files.
+class NativeFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_a_disposable_computer())
+      GTEST_SKIP() << "it adds a program to this computer's own Windows "
+                      "folder: " NETMEND_DISPOSABLE_REASON ", on a computer "
+                      "that may lose its hosts file";
+    ASSERT_TRUE(journal_is_kept())
+        << "the journal " << journal_path() << " is not written";
+    const std::string placed =
+        system_windows_dir() + "\\system32\\nmrec.exe";
+    ASSERT_TRUE(journal_added_file(placed)) << journal_path();
+    placed_ = placed;
+  }
+  void TearDown() override {
+    if (!placed_.empty()) {
+      EXPECT_TRUE(as_native_program(
+          [&] { return DeleteFileA(placed_.c_str()) != 0; }))
+          << placed_;
+    }
+  }
+  std::string placed_;
+};
+
+TEST_F(NativeFolder, InterpreterOnlyThereIsFound) {
+  ASSERT_TRUE(as_native_program([&] {
+    // Never over a file that is there already.
+    return CopyFileA(recorder_path().c_str(), placed_.c_str(), TRUE) != 0;
+  })) << placed_;
+  const std::string comspec = placed_;
   std::vector<std::string> environment = test_environment();
   set_variable(environment, "COMSPEC", comspec);
   Outcome outcome = run_netmend(kQuit, Input::kFile, environment);
   EXPECT_EQ(outcome.status, 0u);
   EXPECT_EQ(outcome.output, kStart + cleared(comspec));
-}
-
-// The same choice 1 without the key that tells Wine to prefer the files:
-// nbtstat, which Wine has not, comes from its file, so the interpreter
-// and the folders were reached; ipconfig comes from its file on Windows
-// only.
-TEST_F(NativeTools, ToolFilesRunWithoutBeingPreferred) {
-  prefer_files(false);
-  Outcome outcome = run_with_system_tools("1\r\nab");
-  const std::string ran = read_file(kinds_);
-  ASSERT_NE(ran.find("nbtstat"), std::string::npos) << outcome.output;
-  EXPECT_TRUE(
-      wine_side(kBuiltinTools, ran.find("ipconfig") != std::string::npos))
-      << ran;
 }
 
 }  // namespace

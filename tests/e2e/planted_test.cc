@@ -40,9 +40,9 @@ TEST_F(PlantedTools, ToolsInTheCurrentFolderNeverRun) {
       {"choice 2, restart", "2\r\n1\r\n", "current",
        reset_screen() + marker(kShutdown),
        reset_tools() + console_text(kShutdown + "\n"),
-       {kDefault, "first", "current"}},
-      {"choice 3, original", kRestoreOriginal, kDefault,
-       restore_screen("Original hosts file restored."),
+       {kDefaultLine, "first", "current"}},
+      {"choice 3, original", kRestoreOriginal, kDefaultLine,
+       restore_screen(kOriginalRestored),
        kAbsent, {"first", kAbsent, "second"}},
       {"choice 4", "4\r\nab", "current", kChoice4, kChoice4Tools,
        {"current", "first", "second"}},
@@ -99,7 +99,7 @@ TEST_F(SystemWindowsFolder, IsUsedWhenWindirIsRelative) {
     Outcome outcome = run_netmend(options);
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output, reset_screen());
-    expect_files(kDefault, "current", kAbsent);
+    expect_files(kDefaultLine, "current", kAbsent);
     EXPECT_EQ(read_file(dir + "\\hosts"), "planted");
     EXPECT_EQ(read_file(dir + "\\Originalhosts.bak"), kAbsent);
   }
@@ -143,7 +143,7 @@ TEST_F(Questions, AreOutWholeBeforeTheirAnswersAreRead) {
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output, reset_screen());
   }
-  expect_files(kDefault, "first", "current");
+  expect_files(kDefaultLine, "first", "current");
 }
 
 }  // namespace

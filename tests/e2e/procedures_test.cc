@@ -87,7 +87,8 @@ TEST(NoInterpreter, EveryChoiceButQuitSaysSoAndDoesNothing) {
       std::vector<std::string> environment = test_environment(log);
       set_variable(environment, "COMSPEC", comspec.comspec);
       set_variable(environment, "windir", windir);
-      Outcome run = run_netmend(input, Input::kFile, environment);
+      Outcome run = run_netmend(input, Input::kFile, environment,
+                                kExitNoInterpreter);
       EXPECT_EQ(run.status, unsigned(kExitNoInterpreter));
       EXPECT_EQ(run.output, kStart);
       EXPECT_EQ(run.errors,

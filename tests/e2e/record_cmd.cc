@@ -5,6 +5,8 @@
 // names); no file name holds a slash.
 #include <windows.h>
 
+#include "system/process_start-win32.h"
+
 #include <string>
 
 int main() {
@@ -23,11 +25,12 @@ int main() {
   std::string command_line =
       "cmd.exe" + (rest == std::string::npos ? "" : line.substr(rest));
 
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(cmd.c_str(), &command_line[0], nullptr, nullptr, TRUE,
-                      0, nullptr, nullptr, &startup, &process))
+  ProcessStart start;
+  start.program = cmd.c_str();
+  start.command_line = command_line;
+  share_standard_handles(&start);
+  PROCESS_INFORMATION process;
+  if (!start_process(start, &process))
     return 255;
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 255;

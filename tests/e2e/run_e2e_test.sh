@@ -12,7 +12,7 @@ passes=0
 
 # The stand-in: its Nth start prints run N's log (with CR LF when the case
 # asks for it, as Wine writes the test program's lines), records its
-# arguments, and ends with run N's status.
+# arguments and Linux's personality flags, and ends with run N's status.
 cat >"$work/wine" <<'WINE'
 #!/usr/bin/env bash
 dir=$REPLAY_DIR
@@ -21,19 +21,21 @@ echo "$n" >"$dir/starts"
 shift  # the test program
 printf '%s\n' "$* filter=${GTEST_FILTER:-} shards=${GTEST_TOTAL_SHARDS:-}" \
   >"$dir/args$n"
+cat /proc/self/personality >"$dir/personality$n"
 if [ -f "$dir/crlf" ]; then sed 's/$/\r/' "$dir/log$n"; else cat "$dir/log$n"; fi
 exit "$(cat "$dir/status$n")"
 WINE
 chmod +x "$work/wine"
 
 # CASE NAME, WANT (the status run_e2e.sh must end with), RERUN (the filter
-# the rerun must have, or "none"), then the first run's status and log and,
-# where there is a rerun, its status and log, each log ending at a line
-# "--".
+# every rerun must have, or "none"), STARTS (how many runs in all), then
+# the first run's status and log and each rerun's, each log ending at a
+# line "--". Each rerun must be said, with its number and Wine's message,
+# and every run must have Linux's address randomization off.
 replay() {
-  local name=$1 want=$2 rerun=$3 dir="$work/$1"
+  local name=$1 want=$2 rerun=$3 starts=$4 dir="$work/$1"
   mkdir -p "$dir"
-  shift 3
+  shift 4
   [ "${1:-}" = crlf ] && { touch "$dir/crlf"; shift; }
   local n=0 line
   while read -r line; do
@@ -51,13 +53,18 @@ replay() {
     --part-of-the-run >"$dir/out" 2>&1
   local got=$? ok=1
   [ "$(( got != 0 ))" = "$(( want != 0 ))" ] || ok=0
-  if [ "$rerun" = none ]; then
-    [ "$(cat "$dir/starts")" = 1 ] || ok=0
-  else
-    [ "$(cat "$dir/starts")" = 2 ] && \
-      [ "$(cat "$dir/args2")" = "--part-of-the-run filter=$rerun shards=" ] ||
-      ok=0
-  fi
+  [ "$(cat "$dir/starts")" = "$starts" ] || ok=0
+  local k
+  # Every run without Linux's address randomization (ADDR_NO_RANDOMIZE).
+  for ((k = 1; k <= starts; k++)); do
+    (( 0x$(cat "$dir/personality$k") & 0x0040000 )) || ok=0
+  done
+  for ((k = 2; k <= starts; k++)); do
+    [ "$(cat "$dir/args$k")" = "--part-of-the-run filter=$rerun shards=" ] &&
+      grep -q "^Wine could not start a process during: $rerun (.*$(
+        sed -n '/wine: \|preloader: /{s/\r$//;s/.*\(wine: \|preloader: \)/\1/;p;q}' "$dir/log$((k - 1))"
+        ));.* once more, $((k - 1)) of 3\.$" "$dir/out" || ok=0
+  done
   if [ $ok = 1 ]; then
     passes=$((passes + 1)); echo "ok: $name"
   else
@@ -67,112 +74,146 @@ replay() {
   fi
 }
 
-replay parameterized-failure-beside-spoiled-pass 1 none <<'LOG'
+replay parameterized-failure-beside-spoiled-pass 1 none 1 <<'LOG'
 1
-[ RUN      ] A.Spoiled
-wine: failed to map the shared user data
-[       OK ] A.Spoiled (1 ms)
-[ RUN      ] P/S.Name/3
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00> (2 ms)
-[  FAILED  ] 1 test, listed below:
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00>
+[1/2] A.Spoiled ... wine: failed to map the shared user data
+ok
+[2/2] P/S.Name/3 ... FAILED
+  s.cc(3): Expected equality
+2 tests: 1 passed, 1 failed, 0 skipped.
+Failed: P/S.Name/3
+Status 1: a test failed.
 --
 LOG
 
-replay parameterized-failure-beside-spoiled-failure 1 none <<'LOG'
+replay parameterized-failure-beside-spoiled-failure 1 none 1 <<'LOG'
 1
-[ RUN      ] A.Spoiled
-wine: failed to map the shared user data
-[  FAILED  ] A.Spoiled (1 ms)
-[ RUN      ] P/S.Name/3
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00> (2 ms)
-[  FAILED  ] 2 tests, listed below:
-[  FAILED  ] A.Spoiled
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00>
+[1/2] A.Spoiled ... wine: failed to map the shared user data
+FAILED
+[2/2] P/S.Name/3 ... FAILED
+2 tests: 0 passed, 2 failed, 0 skipped.
+Failed: A.Spoiled
+Failed: P/S.Name/3
+Status 1: a test failed.
 --
 0
-[ RUN      ] A.Spoiled
-[       OK ] A.Spoiled (1 ms)
+[1/1] A.Spoiled ... ok
 --
 LOG
 
-replay spoiled-pass-clean-on-rerun 0 A.Spoiled <<'LOG'
+replay spoiled-pass-clean-on-rerun 0 A.Spoiled 2 <<'LOG'
 0
-[ RUN      ] A.Spoiled
-wine: could not start a step: Can't recognize 'ipconfig'
-[       OK ] A.Spoiled (1 ms)
-[ RUN      ] A.Fine
-[       OK ] A.Fine (1 ms)
+[1/2] A.Spoiled ... wine: could not start a step: Can't recognize 'ipconfig'
+ok
+[2/2] A.Fine ... ok
+2 tests: 2 passed, 0 failed, 0 skipped.
+Status 0: every test passed or was skipped.
 --
 0
-[ RUN      ] A.Spoiled
-[       OK ] A.Spoiled (1 ms)
---
-LOG
-
-replay spoiled-again-on-rerun 1 A.Spoiled <<'LOG'
-0
-[ RUN      ] A.Spoiled
-wine: failed to map the shared user data
-[       OK ] A.Spoiled (1 ms)
---
-0
-[ RUN      ] A.Spoiled
-wine: failed to map the shared user data
-[       OK ] A.Spoiled (1 ms)
+[1/1] A.Spoiled ... ok
 --
 LOG
 
-replay crlf-spoiled-failure-clean-on-rerun 0 P/S.Name/3 crlf <<'LOG'
+# A message on a line of its own, after the test's line began; run again
+# until a run is not spoiled, three times more at most; a failure in a
+# rerun that Wine did not spoil is the test's own.
+replay spoiled-twice-clean-on-the-third-run 0 A.Spoiled 3 <<'LOG'
+0
+[1/1] A.Spoiled ... 
+wine: failed to map the shared user data
+ok
+--
 1
-[ RUN      ] P/S.Name/3
-preloader: Warning: failed to reserve range
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00> (2 ms)
-[  FAILED  ] 1 test, listed below:
-[  FAILED  ] P/S.Name/3, where GetParam() = 4-byte object <03-00 00-00>
+[1/1] A.Spoiled ... wine: could not start a step: Can't recognize 'ipconfig'
+FAILED
+Failed: A.Spoiled
 --
 0
-[ RUN      ] P/S.Name/3
-[       OK ] P/S.Name/3 (1 ms)
+[1/1] A.Spoiled ... ok
 --
 LOG
 
-replay own-failure-beside-spoiled-one 1 none <<'LOG'
-1
-[ RUN      ] A.Spoiled
-wine: failed to map the shared user data
-[  FAILED  ] A.Spoiled (1 ms)
-[ RUN      ] A.Broken
-[  FAILED  ] A.Broken (1 ms)
+replay spoiled-on-every-run 1 A.Spoiled 4 <<'LOG'
+0
+[1/1] A.Spoiled ... wine: failed to map the shared user data
+ok
 --
 0
-[ RUN      ] A.Spoiled
-[       OK ] A.Spoiled (1 ms)
+[1/1] A.Spoiled ... wine: failed to map the shared user data
+ok
+--
+0
+[1/1] A.Spoiled ... wine: failed to map the shared user data
+ok
+--
+0
+[1/1] A.Spoiled ... wine: failed to map the shared user data
+ok
+--
+LOG
+if grep -q "^Wine spoiled every run of: A.Spoiled (4 runs; wine: failed to map" \
+  "$work/spoiled-on-every-run/out"; then
+  passes=$((passes + 1)); echo "ok: giving up is said, with Wine's message"
+else
+  failures=$((failures + 1)); echo "FAILED: giving up is said, with Wine's message"
+fi
+
+replay own-failure-in-a-clean-rerun 1 A.Spoiled 2 <<'LOG'
+0
+[1/1] A.Spoiled ... wine: failed to map the shared user data
+ok
+--
+1
+[1/1] A.Spoiled ... FAILED
+Failed: A.Spoiled
+--
+LOG
+
+replay crlf-spoiled-failure-clean-on-rerun 0 P/S.Name/3 2 crlf <<'LOG'
+1
+[ 9/10] P/S.Name/3 ... preloader: Warning: failed to reserve range
+FAILED
+10 tests: 9 passed, 1 failed, 0 skipped.
+Failed: P/S.Name/3
+--
+0
+[1/1] P/S.Name/3 ... ok
+--
+LOG
+
+replay own-failure-beside-spoiled-one 1 none 1 <<'LOG'
+1
+[1/2] A.Spoiled ... wine: failed to map the shared user data
+FAILED
+[2/2] A.Broken ... FAILED
+Failed: A.Spoiled
+Failed: A.Broken
+--
+0
+[1/1] A.Spoiled ... ok
 --
 LOG
 
 # Without any message of Wine's, the run ends as the test program did, not
 # as the copy of its log did: a failing test, and a test program that
 # ended with a failure and no test's word for it (a crash, say).
-replay plain-failure 1 none <<'LOG'
+replay plain-failure 1 none 1 <<'LOG'
 1
-[ RUN      ] A.Broken
-[  FAILED  ] A.Broken (1 ms)
-[  FAILED  ] 1 test, listed below:
-[  FAILED  ] A.Broken
+[1/1] A.Broken ... FAILED
+1 tests: 0 passed, 1 failed, 0 skipped.
+Failed: A.Broken
 --
 LOG
 
-replay program-failed-log-clean 1 none <<'LOG'
+replay program-failed-log-clean 1 none 1 <<'LOG'
 3
-[ RUN      ] A.Crashes
+[1/1] A.Crashes ... 
 --
 LOG
 
-replay plain-pass 0 none <<'LOG'
+replay plain-pass 0 none 1 <<'LOG'
 0
-[ RUN      ] A.Fine
-[       OK ] A.Fine (1 ms)
+[1/1] A.Fine ... ok
 --
 LOG
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "system/process_start-win32.h"
+
 #include "temp_files.h"
 #include "test_environment.h"
 
@@ -36,24 +38,24 @@ Said interpreter_says(const std::string& line) {
                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                        creation, FILE_ATTRIBUTE_NORMAL, nullptr);
   };
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = open("\\stdin", GENERIC_READ, OPEN_EXISTING);
-  startup.hStdOutput = open("\\stdout", GENERIC_WRITE, CREATE_ALWAYS);
-  startup.hStdError = open("\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
-  PROCESS_INFORMATION process = {};
-  std::string command_line = "cmd.exe /d /c " + line;
-  if (CreateProcessA(system_cmd().c_str(), &command_line[0], nullptr,
-                     nullptr, TRUE, 0, nullptr, system_windows_folder().c_str(),
-                     &startup, &process)) {
+  const std::string cmd = system_cmd();
+  const std::string folder = system_windows_folder();
+  ProcessStart start;
+  start.program = cmd.c_str();
+  start.command_line = "cmd.exe /d /c " + line;
+  start.directory = folder.c_str();
+  start.input = open("\\stdin", GENERIC_READ, OPEN_EXISTING);
+  start.output = open("\\stdout", GENERIC_WRITE, CREATE_ALWAYS);
+  start.error = open("\\stderr", GENERIC_WRITE, CREATE_ALWAYS);
+  PROCESS_INFORMATION process;
+  if (start_process(start, &process)) {
     WaitForSingleObject(process.hProcess, 30 * 1000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  CloseHandle(startup.hStdInput);
-  CloseHandle(startup.hStdOutput);
-  CloseHandle(startup.hStdError);
+  CloseHandle(start.input);
+  CloseHandle(start.output);
+  CloseHandle(start.error);
   return {read_file(dir + "\\stdout"), read_file(dir + "\\stderr")};
 }
 
@@ -106,12 +108,12 @@ const std::string& cannot_start_word() {
 }
 
 StartFailure start_failure(const std::string& program) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  std::string line = program;
-  if (CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE,
-                     CREATE_SUSPENDED, nullptr, nullptr, &startup, &process)) {
+  ProcessStart start;
+  start.program = program.c_str();
+  start.command_line = program;
+  start.flags = CREATE_SUSPENDED;
+  PROCESS_INFORMATION process;
+  if (start_process(start, &process)) {
     TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -41,6 +42,11 @@ TempDirs& temp_dirs() {
 }
 
 }  // namespace
+
+bool made_by_this_program(const std::string& path) {
+  const std::vector<std::string>& made = temp_dirs().made;
+  return std::find(made.begin(), made.end(), path) != made.end();
+}
 
 std::string make_temp_dir(const std::string& base) {
   static int count = 0;

@@ -8,6 +8,9 @@
 // with everything in it when the test program ends.
 std::string make_temp_dir(const std::string& base = "");
 
+// True when make_temp_dir() made |path| in this program.
+bool made_by_this_program(const std::string& path);
+
 // Removes |path|, a file or a folder with everything in it.
 void remove_tree(const std::string& path);
 

@@ -59,7 +59,6 @@ inline std::string cleared(const std::string& named = recorder_path()) {
 
 // Everything up to and with the answer taken at the main menu.
 inline const std::string kStart = console_text(kBannerScreen + kMainMenuScreen);
-inline const std::string kPrompt = kPromptScreen;
 
 // The hosts file's two attribute commands, as choices 2 and 3 run them.
 inline const std::string kHostsAttribOff =
@@ -107,9 +106,5 @@ inline const std::string kChoice4 =
     kStart + e2e_screen("{cls}" + kChoice4Screen);
 inline const std::string kChoice4Tools = console_text("ipconfig\nipconfig\n");
 
-// What choice 2 says of the hosts file at its end, as screens.h has it.
-inline const std::string kSetToDefault = kSetToDefaultWord;
-inline const std::string kNotBackedUp = kLeftAsItWasWord;
-inline const std::string kNotWritten = kNotWrittenWord;
 
 #endif  // NETMEND_TESTS_TEXTS_H_

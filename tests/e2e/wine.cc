@@ -1,9 +1,10 @@
 #include "wine.h"
 
 #include <windows.h>
-#include <aclapi.h>
 
+#include "system/process_start-win32.h"
 #include "harness.h"
+#include "security.h"
 #include "wine_differences.h"
 
 namespace {
@@ -33,11 +34,10 @@ bool run_unix_shell(const std::string& command) {
   const std::string done = make_temp_dir() + "\\done";
   std::string line = std::string(kUnixShell) + " -c \"" + command +
                      "; touch '" + unix_name(done) + "'\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process))
+  ProcessStart start;
+  start.command_line = line;
+  PROCESS_INFORMATION process;
+  if (!start_process(start, &process))
     return false;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
@@ -47,34 +47,6 @@ bool run_unix_shell(const std::string& command) {
     Sleep(50);
   }
   return false;
-}
-
-// Denies everyone |rights| on |path|, or, with |on| false, stops denying
-// them. A denying entry goes before those that allow, so that it holds.
-bool deny(const std::string& path, DWORD rights, bool on) {
-  PACL old_list = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
-                            DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                            &old_list, nullptr, &descriptor) != ERROR_SUCCESS)
-    return false;
-  EXPLICIT_ACCESSA entry = {};
-  entry.grfAccessPermissions = rights;
-  entry.grfAccessMode = on ? DENY_ACCESS : REVOKE_ACCESS;
-  entry.grfInheritance = NO_INHERITANCE;
-  entry.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
-  entry.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
-  char everyone[] = "EVERYONE";
-  entry.Trustee.ptstrName = everyone;
-  PACL new_list = nullptr;
-  bool ok = SetEntriesInAclA(1, &entry, old_list, &new_list) == ERROR_SUCCESS;
-  ok = ok && SetNamedSecurityInfoA(const_cast<char*>(path.c_str()),
-                                   SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                   nullptr, nullptr, new_list,
-                                   nullptr) == ERROR_SUCCESS;
-  LocalFree(new_list);
-  LocalFree(descriptor);
-  return ok;
 }
 
 std::string folder_of(const std::string& path) {
@@ -99,8 +71,8 @@ bool can_make_unmovable(std::string* why_not) {
   if (!wine_differs(kNoAccessLists))
     return true;
   if (GetFileAttributesA(kUnixShell) == INVALID_FILE_ATTRIBUTES) {
-    *why_not = "Linux's chattr +i through Z:\\bin\\sh, which this Wine "
-               "prefix does not reach (the e2e_disposable part runs it)";
+    *why_not = "Linux's chattr +i through Z:\\bin\\sh, " NETMEND_UNMOVABLE_REASON
+               " (the e2e_disposable part runs it)";
   } else if (own_variable("NETMEND_UNIX_ROOT") != "1") {
     *why_not = "Linux's chattr +i, which needs root (CI runs it)";
   } else {
@@ -117,10 +89,28 @@ bool make_unmovable(const std::string& path, bool unmovable) {
   // the file says: the folder denies that too, which keeps only the files
   // that deny their own deletion. An unmovable folder takes no new name.
   if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
-    return deny(path,
-                DELETE | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
-                    FILE_DELETE_CHILD,
-                unmovable);
-  return deny(path, DELETE, unmovable) &&
-         deny(folder_of(path), FILE_DELETE_CHILD, unmovable);
+    return deny_everyone(path,
+                         DELETE | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
+                             FILE_DELETE_CHILD,
+                         unmovable);
+  const bool file = deny_everyone(path, DELETE, unmovable);
+  const bool folder =
+      deny_everyone(folder_of(path), FILE_DELETE_CHILD, unmovable);
+  return file && folder;
+}
+
+std::string wines_own_lines(const std::string& text) {
+  std::string lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(at, end - at);
+    if (line.compare(0, 6, "wine: ") == 0 ||
+        line.find("preloader: ") != std::string::npos)
+      lines += line;
+    at = end;
+  }
+  if (!lines.empty() && lines.back() != '\n')
+    lines += '\n';
+  return lines;
 }

@@ -18,20 +18,20 @@ bool is_wine();
 // do on Windows when windir and SystemRoot differ.
 std::string commands_windows_dir();
 
-// The key where Wine is told to run a program file in place of its own
-// built-in program of that name (ipconfig, netsh, shutdown); Windows has
-// no such built-ins, and the key is not written there.
-inline const char kDllOverridesKey[] = "Software\\Wine\\DllOverrides";
-
 // Wine enforces no access control lists: a file or folder is made
 // unmovable there by Linux's immutable flag, which needs root and Linux's
-// shell (Z:\bin\sh); on Windows by entries that deny everyone its
-// deletion (and, for a folder, adding to or deleting from it), which an
-// administrator's MoveFileEx respects. False, with |why_not|, when that
-// cannot be done here.
+// shell (Z:\bin\sh); on Windows by entries that deny Everyone (by its
+// SID) its deletion (and, for a folder, adding to or deleting from it),
+// which an administrator's MoveFileEx respects; clearing them puts the
+// security descriptor back exactly as it was read (security.h). False,
+// with |why_not|, when that cannot be done here.
 bool can_make_unmovable(std::string* why_not);
 // Sets (or, with |unmovable| false, clears) that for |path|.
 bool make_unmovable(const std::string& path, bool unmovable);
+
+// The lines of |text| (a program's standard error) in which Wine speaks of
+// itself: it could not lay out or start a process. Windows writes none.
+std::string wines_own_lines(const std::string& text);
 
 // These differences, and those the tests meet without code of their own
 // (Wine's MoveFileEx replaces a read-only file, its attrib applies only

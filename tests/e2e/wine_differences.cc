@@ -2,14 +2,13 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <map>
 #include <set>
 
 #include "wine.h"
 
-// Each entry's question is the one its check asks (wine_differences_test.cc
-// and native_test.cc); the two answers are Windows' and Wine's.
+// Each entry's question is the one its check asks
+// (wine_differences_test.cc); the two answers are Windows' and Wine's.
 const char kSeen[] = "wine-8.0 (Debian 8.0~repack-4)";
 
 // Does a process keep the SystemRoot its parent gave it?
@@ -22,23 +21,16 @@ const WineDifference kSystemRootForced = {
     "writes its log in the system's folder (commands_windows_dir())",
     true, false, kSeen};
 
-// Does the file of a tool's name in a system folder run?
-const WineDifference kBuiltinTools = {
-    "BuiltinTools",
-    "runs the file that lies under a tool's name in a system folder",
-    "runs its own built-in ipconfig and netsh (and shutdown) in place of "
-    "such a file unless the key HKCU\\Software\\Wine\\DllOverrides tells it "
-    "to prefer the file (kDllOverridesKey)",
-    true, false, kSeen};
-
 // Does a file whose access list grants no one anything open for reading?
 const WineDifference kNoAccessLists = {
     "NoAccessLists",
     "holds every file to its access list: one that grants no one anything "
     "opens for no one, and one that denies everyone its deletion is not "
     "moved, also by an administrator",
-    "enforces no access list: such a file opens, and an unmovable file is "
-    "made with Linux's immutable flag (make_unmovable())",
+    "keeps and enforces no access list (it maps one to the file's Unix "
+    "mode): such a file opens, an unmovable file is made with Linux's "
+    "immutable flag (make_unmovable()), and a list set is not read back "
+    "(security_test.cc)",
     false, true, kSeen};
 
 // Does MoveFileEx replace a read-only file?
@@ -65,10 +57,6 @@ const WineDifference kClsWritesNothing = {
     "take cls's bytes from the system (system_words.cc), and the German "
     "interpreter (german_cmd.cc) writes the form feed",
     true, false, kSeen};
-
-const WineDifference* const kWineDifferences[6] = {
-    &kSystemRootForced, &kBuiltinTools,       &kNoAccessLists,
-    &kReadOnlyReplaced, &kAttribLastFlagOnly, &kClsWritesNothing};
 
 namespace {
 
@@ -103,17 +91,6 @@ void count(const WineDifference& entry) {
   if (now)
     testing::Test::RecordProperty("wine_side", value);
 }
-
-// The run's summary ends with the line.
-class PrintsWineSide : public testing::EmptyTestEventListener {
-  void OnTestProgramEnd(const testing::UnitTest&) override {
-    std::printf("%s\n", wine_side_summary().c_str());
-    std::fflush(stdout);
-  }
-};
-const bool listening =
-    (testing::UnitTest::GetInstance()->listeners().Append(new PrintsWineSide),
-     true);
 
 }  // namespace
 
@@ -157,6 +134,6 @@ std::string wine_side_summary() {
     total += n;
     names += (names.empty() ? "" : ", ") + name + " " + std::to_string(n);
   }
-  return "checks on Wine's side: " + std::to_string(total) +
+  return NETMEND_WINE_SIDE " " + std::to_string(total) +
          (names.empty() ? "" : " (" + names + ")");
 }

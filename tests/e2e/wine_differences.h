@@ -24,14 +24,10 @@ struct WineDifference {
 };
 
 extern const WineDifference kSystemRootForced;
-extern const WineDifference kBuiltinTools;
 extern const WineDifference kNoAccessLists;
 extern const WineDifference kReadOnlyReplaced;
 extern const WineDifference kAttribLastFlagOnly;
 extern const WineDifference kClsWritesNothing;
-
-// The whole table, for its own test.
-extern const WineDifference* const kWineDifferences[6];
 
 // True under Wine, where |entry| holds: for code that adapts to it.
 bool wine_differs(const WineDifference& entry);
@@ -44,9 +40,10 @@ testing::AssertionResult wine_side(const WineDifference& entry, bool answer);
 testing::AssertionResult judge_wine_side(const WineDifference& entry,
                                          bool answer, bool under_wine);
 
-// "checks on Wine's side: N (Entry n, ...)": the checks of this run that
-// took Wine's side, by entry. The run's summary ends with it; each test
-// with such checks has them in its property "wine_side" too.
+// The line of the checks of this run that took Wine's side: their count,
+// then each entry with its own ("Entry n, ...") in brackets. The run's
+// summary holds it (main.cc); each test with such checks names their
+// entries in its property "wine_side" too.
 std::string wine_side_summary();
 
 #endif  // NETMEND_TESTS_WINE_DIFFERENCES_H_

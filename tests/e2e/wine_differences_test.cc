@@ -4,12 +4,12 @@
 #include "wine_differences.h"
 
 #include <windows.h>
-#include <aclapi.h>
 
 #include <gtest/gtest-spi.h>
 
 #include <vector>
 
+#include "system/process_start-win32.h"
 #include "temp_files.h"
 #include "test_environment.h"
 
@@ -34,34 +34,33 @@ Ran run_program(const std::string& program, const std::string& arguments,
   const std::string dir = make_temp_dir();
   write_file(dir + "\\stdin", "");
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput =
+  ProcessStart start;
+  start.program = program.c_str();
+  start.command_line = "\"" + program + "\" " + arguments;
+  start.input =
       CreateFileA((dir + "\\stdin").c_str(), GENERIC_READ, FILE_SHARE_READ,
                   &inherit, OPEN_EXISTING, 0, nullptr);
-  startup.hStdOutput =
+  start.output =
       CreateFileA((dir + "\\stdout").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                   &inherit, CREATE_ALWAYS, 0, nullptr);
-  startup.hStdError = startup.hStdOutput;
+  start.error = start.output;
   std::string block;
   for (const std::string& entry : environment)
     block += entry + '\0';
   block += '\0';
-  std::string line = "\"" + program + "\" " + arguments;
-  PROCESS_INFORMATION process = {};
+  if (!environment.empty())
+    start.environment = &block[0];
+  PROCESS_INFORMATION process;
   Ran ran;
-  ran.started = CreateProcessA(
-      program.c_str(), &line[0], nullptr, nullptr, TRUE, 0,
-      environment.empty() ? nullptr : &block[0], nullptr, &startup, &process);
+  ran.started = start_process(start, &process);
   if (ran.started) {
     WaitForSingleObject(process.hProcess, 30 * 1000);
     GetExitCodeProcess(process.hProcess, &ran.status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  CloseHandle(startup.hStdInput);
-  CloseHandle(startup.hStdOutput);
+  CloseHandle(start.input);
+  CloseHandle(start.output);
   ran.output = read_file(dir + "\\stdout");
   return ran;
 }
@@ -87,16 +86,19 @@ TEST(WineDifferences, ChildKeepsTheSystemRootItWasGiven) {
 }
 
 TEST(WineDifferences, AFileThatGrantsNoOneAnythingOpensForNoOne) {
-  std::string path = make_temp_dir() + "\\granting nothing";
-  write_file(path, "nothing");
-  // A list of no entries, and none inherited from the folder.
+  const std::string path = make_temp_dir() + "\\granting nothing";
+  // Made with a list of no entries, which takes none from the folder.
   ACL empty;
   ASSERT_TRUE(InitializeAcl(&empty, sizeof empty, ACL_REVISION));
-  ASSERT_EQ(SetNamedSecurityInfoA(&path[0], SE_FILE_OBJECT,
-                                  DACL_SECURITY_INFORMATION |
-                                      PROTECTED_DACL_SECURITY_INFORMATION,
-                                  nullptr, nullptr, &empty, nullptr),
-            DWORD(ERROR_SUCCESS));
+  SECURITY_DESCRIPTOR nothing;
+  InitializeSecurityDescriptor(&nothing, SECURITY_DESCRIPTOR_REVISION);
+  SetSecurityDescriptorDacl(&nothing, TRUE, &empty, FALSE);
+  SECURITY_ATTRIBUTES attributes = {sizeof attributes, &nothing, FALSE};
+  // Its maker holds it open all the same.
+  HANDLE made = CreateFileA(path.c_str(), GENERIC_WRITE, 0, &attributes,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
+  CloseHandle(made);
   HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
                               nullptr, OPEN_EXISTING, 0, nullptr);
   const DWORD error = GetLastError();
@@ -104,10 +106,12 @@ TEST(WineDifferences, AFileThatGrantsNoOneAnythingOpensForNoOne) {
   if (opens)
     CloseHandle(opened);
   EXPECT_TRUE(wine_side(kNoAccessLists, opens)) << "error " << error;
-  // Its owner may still change the list: no list grants everyone
-  // everything, so that the folder can go.
-  SetNamedSecurityInfoA(&path[0], SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                        nullptr, nullptr, nullptr, nullptr);
+  // Its owner may still change the list: no list at all lets everyone
+  // do anything, so that the folder can go.
+  SECURITY_DESCRIPTOR everything;
+  InitializeSecurityDescriptor(&everything, SECURITY_DESCRIPTOR_REVISION);
+  SetSecurityDescriptorDacl(&everything, TRUE, nullptr, FALSE);
+  SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, &everything);
 }
 
 TEST(WineDifferences, MoveFileExRefusesToReplaceAReadOnlyFile) {

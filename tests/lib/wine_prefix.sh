@@ -17,7 +17,14 @@ case $1 in
 start)
   template=$2 prefix=$3
   stop "$prefix"
-  rm -rf "$prefix"
+  # A run stopped while a fault test kept a file of this prefix unmovable
+  # (Linux's chattr +i, as root: the tools of package_test.sh
+  # --unmovable-tools, the fault tests' files in TEMP) left the flag on,
+  # and the file cannot go until it is cleared. Links are not followed.
+  if ! rm -rf "$prefix" 2>/dev/null; then
+    chattr -R -i "$prefix" 2>/dev/null || true
+    rm -rf "$prefix"
+  fi
   mkdir -p "$(dirname "$prefix")"
   cp -al "$template" "$prefix"
   etc=drive_c/windows/system32/drivers/etc

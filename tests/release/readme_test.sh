@@ -2,13 +2,13 @@
 # README.txt as the package holds it: CR LF line ends, no line over 78
 # columns, a title that names the version VERSION of the zip, and its
 # underline as long as the title; where it quotes the default hosts line,
-# it quotes DEFAULT_LINE, the program's.
-# Usage: readme_test.sh README.TXT VERSION DEFAULT_LINE
+# it quotes DEFAULT_LINE, the program's (when given).
+# Usage: readme_test.sh README.TXT VERSION [DEFAULT_LINE]
 set -u
 source "$(dirname "$0")/../lib/check.sh"
 readme=$1
 version=$2
-default_line=$3
+default_line=${3:-}
 
 lines_over_78() {
   tr -d '\r' <"$readme" | awk 'length($0) > 78 { print FNR ": " $0 }'
@@ -28,6 +28,8 @@ check "the underline is as long as the title" \
 quoted_lines() {
   tr -d '\r' <"$readme" | tr '\n' ' ' | grep -o '"127\.0\.0\.1[^"]*"' || true
 }
-check "the default line is quoted, as the program writes it" \
-  test -n "$(quoted_lines)" -a -z "$(quoted_lines | grep -vxF "\"$default_line\"")"
+if [ -n "$default_line" ]; then
+  check "the default line is quoted, as the program writes it" \
+    test -n "$(quoted_lines)" -a -z "$(quoted_lines | grep -vxF "\"$default_line\"")"
+fi
 checks_done

@@ -10,17 +10,25 @@
 
 namespace {
 
-TEST(Resources, ManifestAsksForAnAdministrator) {
-  HMODULE module = LoadLibraryExA(netmend_path().c_str(), nullptr,
-                                  LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_NE(module, nullptr);
+// The manifest that Windows reads from the program |path|; "<none>".
+std::string manifest_of(const std::string& path) {
+  HMODULE module =
+      LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module)
+    return "<none>";
   HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1),
                               MAKEINTRESOURCEA(24));  // RT_MANIFEST
-  ASSERT_NE(found, nullptr);
   const char* data =
-      static_cast<const char*>(LockResource(LoadResource(module, found)));
-  ASSERT_NE(data, nullptr);
-  const std::string manifest(data, SizeofResource(module, found));
+      found ? static_cast<const char*>(LockResource(LoadResource(module, found)))
+            : nullptr;
+  const std::string manifest =
+      data ? std::string(data, SizeofResource(module, found)) : "<none>";
+  FreeLibrary(module);
+  return manifest;
+}
+
+TEST(Resources, ManifestAsksForAnAdministrator) {
+  const std::string manifest = manifest_of(netmend_path());
   EXPECT_NE(
       manifest.find("<requestedExecutionLevel "
                     "level=\"requireAdministrator\" uiAccess=\"false\"/>"),
@@ -29,7 +37,27 @@ TEST(Resources, ManifestAsksForAnAdministrator) {
   // Windows 10 and 11 know the program.
   EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"),
             std::string::npos);
-  FreeLibrary(module);
+}
+
+// Every other program of the test package says that it runs with the
+// token it is given, on the Windows versions it knows: without a
+// manifest, Windows would redirect a limited run's writes into the
+// user's VirtualStore.
+TEST(Resources, EveryTestProgramRunsAsInvoker) {
+  for (const char* program :
+       {"e2e_tests.exe", "record_cmd.exe", "planted.exe", "tripwire.exe",
+        "standin-x86.exe", "standin-x64.exe", "standins\\ipconfig.exe",
+        "standins\\netsh.exe", "standins\\nbtstat.exe",
+        "standins\\shutdown.exe"}) {
+    SCOPED_TRACE(program);
+    const std::string manifest = manifest_of(test_dir() + "\\" + program);
+    EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\" "
+                            "uiAccess=\"false\"/>"),
+              std::string::npos)
+        << manifest;
+    EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"),
+              std::string::npos);
+  }
 }
 
 // Explorer, the taskbar and the UAC prompt show the first icon group: it

@@ -2,8 +2,9 @@
 # The readme_txt check itself, over small files: it passes a README.txt
 # of CR LF lines up to 78 columns with its title underlined, and fails one
 # with a 79-column line, one with a line that ends in LF alone, one whose
-# underline is short, one whose title names another version, and one that
-# quotes another default hosts line than the program's, or none.
+# underline is short, those whose title names another version (one that
+# begins with this one's among them), and one that quotes another default
+# hosts line than the program's, or none.
 set -u
 source "$(dirname "$0")/../lib/check.sh"
 readme_test=$1
@@ -33,8 +34,11 @@ printf 'a line ending in LF alone\n' >>"$work/README.txt"
 check "a line ending in LF alone fails it" fails
 readme "netmend 1.5.1 - repair" "=====================" "" "text"
 check "a short underline fails it" fails
-readme "netmend 1.5 - repair" "====================" "" "text"
-check "a title with another version fails it" fails
+for title in "netmend 1.5 - repair" "netmend 1.5.10 - repair" \
+             "netmend 1.5.1.2 - repair" "netmend 1.5.1- repair"; do
+  readme "$title" "$(printf '%*s' ${#title} '' | tr ' ' '=')" "" "text"
+  check "the title '$title' fails it" fails
+done
 readme "netmend 1.5.1 - repair" "======================" "" \
   '  or "127.0.0.1 localhost" elsewhere'
 check "another default line quoted fails it" fails

@@ -3,9 +3,11 @@
 # nproc, the package query, Wine, CMake and ctest: its status is 1 when a
 # preset's tests fail, whether the presets run side by side (4 cores or
 # more) or one after another (2 and 3); it fails when the tests changed
-# the developer's hosts files; it prints a line as each test ends and a
-# summary with each skipped test's reason, each rerun and the checks on
-# Wine's side.
+# the developer's hosts files, and so does bench/run when the benchmark
+# did; it prints a line as each test ends, a failed test's output, a word
+# in a quiet spell, and a summary with each failed case and its message,
+# each skip counted as run by another part or not run at all, each rerun
+# with Wine's message, and the checks on Wine's side.
 set -u
 source "$(dirname "$0")/../lib/check.sh"
 scripts=$1
@@ -15,6 +17,9 @@ trap 'rm -rf "$work"' EXIT
 checkout=$work/checkout
 mkdir -p "$work/bin" "$checkout/build"
 cp -r "$scripts" "$checkout/scripts"
+# The words run_ctest.py reads of the harness's.
+mkdir -p "$checkout/tests/lib"
+cp "$scripts/../tests/lib/harness_words.txt" "$checkout/tests/lib/"
 
 stand_in() {  # NAME BODY
   printf '#!/usr/bin/env bash\n%s\n' "$2" >"$work/bin/$1"
@@ -25,52 +30,135 @@ stand_in dpkg-query "echo 'install ok installed'"
 for tool in wine wineserver wineboot; do
   stand_in "$tool" 'exit 0'
 done
-stand_in cmake 'exit 0'
+stand_in cmake 'echo "$*" >>"$STAND_IN_CMAKE_LOG"'
 # npm: installs the linter, logs that it did, and fails when told to.
 stand_in npm '
 echo "npm $* in ${PWD#"$CHECKOUT/"}" >>"$CHECKOUT/npm-ran"
 mkdir -p node_modules
 exit "${STAND_IN_NPM_STATUS:-0}"'
-# ctest: two tests a preset; the preset STAND_IN_FAILING fails its second.
-# Its LastTest.log holds a gtest skip, a rerun and the count of checks on
-# Wine's side before and after it, as the real ones do.
+# ctest: four tests a preset; the preset STAND_IN_FAILING fails its second.
+# Its LastTest.log holds what the real ones do: a gtest skip that nothing
+# runs, one that e2e_disposable runs and one that it does not (another
+# kind's), a skip the end-to-end suite names in its own lines, a rerun with
+# Wine's message, the suite's count of checks on Wine's side before and
+# after it, and in the failing preset a failed case with gtest's message.
 stand_in ctest '
 preset=$2
-if [ "$3" = -N ]; then echo "Total Tests: 2"; exit 0; fi
+if [ "$3" = -N ]; then echo "Total Tests: 4"; exit 0; fi
 if [ -n "${STAND_IN_CHANGE:-}" ]; then echo changed >>"$STAND_IN_CHANGE"; fi
+if [ -n "${STAND_IN_CHMOD:-}" ]; then chmod 600 "$STAND_IN_CHMOD"; fi
 log=build/$preset/Testing/Temporary
 mkdir -p "$log"
-printf "%s\n" "1/2 Testing: unit" "[ RUN      ] Faults.X" \
-  "faults_test.cc:9: Skipped" "needs root (chattr +i)" \
-  "[  SKIPPED ] Faults.X (1 ms)" "2/2 Testing: e2e_part0" \
-  "checks on Wine'\''s side: 2 (ReadOnlyReplaced 1, SystemRootForced 1)" \
-  "Wine could not start a process during: Y.Z; running it once more." \
-  "checks on Wine'\''s side: 1 (SystemRootForced 1)" \
-  >"$log/LastTest.log"
+skip() { printf "%s\r\n" "[ RUN      ] $1" "x_test.cc:5: Skipped" "$2" \
+  "[  SKIPPED ] $1 (0 ms)"; }
+{
+  printf "%s\n" "1/4 Testing: unit" "[ RUN      ] Faults.X" \
+    "faults_test.cc:9: Skipped" "needs root (chattr +i)" \
+    "[  SKIPPED ] Faults.X (1 ms)" "2/4 Testing: e2e_part0"
+  skip Sys.A "run-tests.cmd --disposable runs it"
+  printf "%s\r\n" "[1/1] Own.W ... skipped: it needs this computer" \
+    "Skipped: Own.W: it needs this computer"
+  if [ "$preset" = "${STAND_IN_FAILING:-}" ]; then
+    printf "%s\r\n" "[ RUN      ] Faults.Held" \
+      "/src/tests/e2e/faults_test.cc:123: Failure" \
+      "Expected equality of these values:" "  files()" \
+      "    Which is: \"current\"" "  expected" "    Which is: \"first\"" \
+      "With diff:" "@@ -1 +1 @@" "-current" "+first" "" \
+      "[  FAILED  ] Faults.Held (5 ms)"
+  fi
+  printf "%s\r\n" "[ RUN      ] Y.Z" "wine: failed to map the shared user data" \
+    "[       OK ] Y.Z (3 ms)" \
+    "checks on Wine'\''s side: 2 (ReadOnlyReplaced 1, SystemRootForced 1)"
+  echo
+  echo "Wine could not start a process during: Y.Z (wine: failed to map the shared user data); running it once more, 1 of 3."
+  printf "%s\r\n" "[ RUN      ] Y.Z" "[       OK ] Y.Z (3 ms)" \
+    "checks on Wine'\''s side: 1 (SystemRootForced 1)"
+  echo "3/4 Testing: e2e_disposable"
+  printf "%s\r\n" "[ RUN      ] Sys.A" "[       OK ] Sys.A (1 ms)"
+  echo "4/4 Testing: e2e_part0_32bit_windows"
+  skip Sys.A "run-tests.cmd --disposable runs it"
+} >"$log/LastTest.log"
 echo "      Start 1: unit"
-echo "1/2 Test #1: unit .............   Passed    0.50 sec"
+echo "1/4 Test #1: unit .............   Passed    0.50 sec"
 echo "      Start 2: e2e_part0"
+status=0
 if [ "$preset" = "${STAND_IN_FAILING:-}" ]; then
-  echo "2/2 Test #2: e2e_part0 ........***Failed    1.25 sec"
+  echo "2/4 Test #2: e2e_part0 ........***Failed    1.25 sec"
   echo "the failing output of $preset"
-  exit 8
+  status=8
+else
+  echo "2/4 Test #2: e2e_part0 ........   Passed    1.25 sec"
 fi
-echo "2/2 Test #2: e2e_part0 ........   Passed    1.25 sec"'
+echo "      Start 3: e2e_disposable"
+echo "3/4 Test #3: e2e_disposable ...   Passed    0.50 sec"
+echo "      Start 4: e2e_part0_32bit_windows"
+echo "4/4 Test #4: e2e_part0_32bit_windows   Passed    1.25 sec"
+exit $status'
 
 for prefix in wineprefix wineprefix32; do
   etc=$checkout/build/$prefix/drive_c/windows/system32/drivers/etc
   mkdir -p "$etc"
   touch "$checkout/build/$prefix/system.reg"
-  printf '127.0.0.1 localhost\r\n' >"$etc/hosts"
+  for name in hosts Originalhosts.bak Lasthosts.bak; do
+    printf '127.0.0.1 localhost\r\n' >"$etc/$name"
+  done
 done
-developers_hosts=$checkout/build/wineprefix32/drive_c/windows/system32/drivers/etc/hosts
+etc_of() { echo "$checkout/build/$1/drive_c/windows/system32/drivers/etc"; }
 
 run_test() {  # VAR=VALUE...
-  env "$@" CHECKOUT="$checkout" PATH="$work/bin:$PATH" "$checkout/scripts/test" \
-    </dev/null >"$work/out" 2>&1
+  rm -f "$work/cmake.log"
+  env STAND_IN_CMAKE_LOG="$work/cmake.log" "$@" CHECKOUT="$checkout" \
+    PATH="$work/bin:$PATH" "$checkout/scripts/test" </dev/null >"$work/out" 2>&1
   status=$?
 }
+# The lines of the summary's part TITLE.
+part() {  # TITLE
+  awk -v title="$1:" '$0 == title { on = 1; next } /^[^ ]/ { on = 0 } on' \
+    "$work/out"
+}
+has() {  # TITLE LINE
+  part "$1" | grep -qxF -- "$2"
+}
 show_failure() { cat "$work/out"; }
+
+# run_ctest.py's progress, line by line as ctest's lines come: a failed
+# test's output is shown whatever the other presets print between its
+# lines, and ends where its own preset's next test starts; a word that
+# tests still run only after a quiet spell.
+progress() {  # CASE
+  python3 - "$checkout/scripts" "$1" >"$work/out" 2>&1 <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import run_ctest
+run_ctest.count_tests = lambda preset: 2
+progress = run_ctest.Progress(["native", "win32"])
+if sys.argv[2] == "interleaved":
+    for preset, text in [
+            ("win32", "      Start 2: e2e_part0"),
+            ("win32", "2/2 Test #2: e2e_part0 ....***Failed    1.25 sec"),
+            ("native", "      Start 2: unit"),
+            ("win32", "the failing output of win32"),
+            ("native", "a line of native's"),
+            ("win32", "      Start 3: e2e_part1"),
+            ("win32", "after win32's next start")]:
+        progress.line(preset, text)
+else:
+    progress.line("win32", "      Start 2: e2e_part0")
+    progress.quiet()
+    print("-- a quiet spell")
+    progress.last_said -= run_ctest.QUIET_SECONDS + 1
+    progress.quiet()
+PY
+}
+progress interleaved
+check "a failed test's output is shown past another preset's start" \
+  grep -qx "        the failing output of win32" "$work/out"
+check "and no other preset's line with it, nor its own after its next start" \
+  eval '! grep -q "a line of native.s\|after win32.s next start" "$work/out"'
+progress quiet
+check "still running said only after a quiet spell" \
+  eval '[ "$(sed -n 1p "$work/out")" = "-- a quiet spell" ] &&
+    sed -n 2p "$work/out" | grep -q "still running: win32 e2e_part0 ("'
 
 for cores in 2 3 4; do
   run_test STAND_IN_CORES=$cores
@@ -85,23 +173,86 @@ check "the presets side by side on 4 cores" \
 
 run_test STAND_IN_CORES=2
 check "a line as each test ends, with how many of how many" \
-  grep -qE '^\[  6/6\] win64 +e2e_part0 +passed +1\.2 s$' "$work/out"
-check "the summary names each skipped test with its reason" \
-  grep -q "native unit: Faults.X: needs root (chattr +i)" "$work/out"
-check "the summary names each rerun and why" \
-  grep -q "win32 e2e_part0: Wine could not start a process during: Y.Z" \
+  grep -qE '^\[ 12/12\] win64 +e2e_part0_32bit_windows +passed +1\.2 s$' \
   "$work/out"
+check "no word that tests still run while they end" \
+  eval '! grep -q "still running" "$work/out"'
+check "the summary counts the skips run elsewhere apart from the others" \
+  grep -q "12 tests ended, 0 failed; skipped here, run by another part: 3;\
+ not run at all: 9; run once more: 3$" "$work/out"
+check "a skip that another part runs is named with that part" \
+  has "skipped here, run by another part" \
+  "  win32 e2e_part0: Sys.A (run by e2e_disposable)"
+check "a skip that nothing runs is named with its reason" \
+  has "not run at all (with the reason)" \
+  "  native unit: Faults.X: needs root (chattr +i)"
+check "and each skip that the end-to-end suite names in its own lines" \
+  has "not run at all (with the reason)" \
+  "  win32 e2e_part0: Own.W: it needs this computer"
+check "a part of another kind of Windows runs none of this kind's skips" \
+  has "not run at all (with the reason)" \
+  "  win32 e2e_part0_32bit_windows: Sys.A: run-tests.cmd --disposable runs it"
+check "the summary names each rerun with Wine's message" \
+  has "run once more (and why)" "  win32 e2e_part0: Wine could not start a\
+ process during: Y.Z (wine: failed to map the shared user data); running it\
+ once more, 1 of 3."
 check "the summary counts the checks on Wine's side of each first run" \
   grep -qx "checks on Wine's side: 6 (ReadOnlyReplaced 3, SystemRootForced 3)" \
   "$work/out"
 check "the summary says where the logs are" \
   grep -q "logs: build/ctest-native.log" "$work/out"
+check "only the Windows builds are told how many end-to-end parts" \
+  test "$(grep -c NETMEND_E2E_PARTS "$work/cmake.log")" -eq 2 -a \
+  "$(grep -c "^--preset native$" "$work/cmake.log")" -eq 1
 
-run_test STAND_IN_CORES=4 STAND_IN_CHANGE="$developers_hosts"
-check "a changed hosts file of the developer's fails the run" \
-  test "$status" -eq 1
-check "and it is named" grep -q "FAILED: the tests changed the hosts" \
-  "$work/out"
+run_test STAND_IN_CORES=2 STAND_IN_FAILING=win32
+check "a failed part's row names its failed case with gtest's message" \
+  has failed "    Faults.Held: faults_test.cc:123: Expected equality of\
+ these values: | files() | Which is: \"current\" | expected | Which is:\
+ \"first\" | diff: | -current | +first"
+check "and the message of Wine's that spoiled a run of it" \
+  has failed "    Wine could not start a process during: Y.Z (wine: failed\
+ to map the shared user data); running it once more, 1 of 3."
+
+# The developer's hosts files, each of the three names in either prefix,
+# changed in content or in mode, fail the run.
+for row in "content wineprefix32 hosts" \
+           "content wineprefix32 Originalhosts.bak" \
+           "content wineprefix Lasthosts.bak" "mode wineprefix hosts"; do
+  read -r how prefix name <<<"$row"
+  change=STAND_IN_CHANGE
+  [ "$how" = mode ] && change=STAND_IN_CHMOD
+  run_test STAND_IN_CORES=4 "$change=$(etc_of "$prefix")/$name"
+  check "$prefix's $name changed in $how: the run fails, naming it" \
+    eval 'test "$status" -eq 1 &&
+      grep -q "FAILED: the tests changed the hosts" "$work/out"'
+done
+
+# bench/run's own check of those files, with a stand-in for the
+# benchmark that changes what it is told to.
+mkdir -p "$checkout/tests/lib"
+cp -r "$scripts/../bench" "$checkout/bench"
+cp "$scripts/../tests/lib/wine_prefix.sh" "$checkout/tests/lib/"
+cat >"$checkout/bench/run.py" <<'PY'
+import os
+open(os.environ["STAND_IN_BENCH_RAN"], "w").close()
+with open(os.environ["STAND_IN_BENCH_CHANGE"], "a") as changed:
+    changed.write("changed\n")
+PY
+run_bench() {  # FILE_IT_CHANGES
+  rm -f "$work/bench-ran"
+  env STAND_IN_CMAKE_LOG="$work/cmake.log" STAND_IN_BENCH_CHANGE="$1" \
+    STAND_IN_BENCH_RAN="$work/bench-ran" PATH="$work/bin:$PATH" \
+    "$checkout/bench/run" </dev/null >"$work/out" 2>&1
+  status=$?
+}
+run_bench "$(etc_of bench-prefix)/hosts"
+check "the benchmark's changes to its own prefix pass" \
+  test "$status" -eq 0 -a -e "$work/bench-ran"
+run_bench "$(etc_of wineprefix)/Lasthosts.bak"
+check "the benchmark changing the developer's hosts files fails, naming it" \
+  eval 'test "$status" -eq 1 -a -e "$work/bench-ran" &&
+    grep -q "FAILED: the benchmark changed the hosts files" "$work/out"'
 # The linter: installed by the first run, by no later one while its
 # lockfile stays as it is, again once it changed or an install failed.
 npm_runs() { grep -c "^npm ci in build/lint$" "$checkout/npm-ran"; }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # scripts/setup.sh run as root opens nothing through a link that someone
 # who can write build/ planted, and hands apt-get only package names, each
-# as one word. The package tools and id are stand-ins that log what they
-# were given; nothing is installed.
+# as one word; scripts/run starts the program in the first kind's prefix;
+# the servers of every kind's prefix end with the script; and a test
+# prefix that an earlier, stopped run left with an unmovable file is made
+# anew (tests/lib/wine_prefix.sh). The package tools, id, CMake and Wine
+# are stand-ins that log what they were given; nothing is installed.
 set -u
 source "$(dirname "$0")/../lib/check.sh"
 setup=$1
@@ -11,7 +14,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/checkout/scripts" "$work/checkout/build"
 cp "$setup" "$work/checkout/scripts/setup.sh"
-cp "$(dirname "$setup")/windows_kinds.txt" "$work/checkout/scripts/"
+cp "$(dirname "$setup")/windows_kinds.txt" "$(dirname "$setup")/run" \
+  "$work/checkout/scripts/"
 for tool in dpkg apt-get; do
   printf '#!/bin/sh\necho "%s $*" >>"%s"\n' "$tool" "$work/ran" >"$work/bin/$tool"
 done
@@ -85,4 +89,50 @@ wait "$first"
 check "a second run says it waits for the first" \
   grep -q "Waiting for the other run" "$work/out"
 check "and goes on only once the first has ended" grep -q "^after$" "$work/out"
+
+# Wine and CMake: each logs the prefix it was given and its arguments.
+printf '#!/bin/sh\necho "install ok installed"\n' >"$work/bin/dpkg-query"
+for tool in wine wineserver wineboot cmake; do
+  printf '#!/bin/sh\necho "WINEPREFIX=$WINEPREFIX %s $*" >>"%s"\n' \
+    "$tool" "$work/ran" >"$work/bin/$tool"
+  chmod +x "$work/bin/$tool"
+done
+# The prefixes of the kinds of Windows, from their one table, the first
+# kind's first.
+mapfile -t prefixes < <(awk '!/^#/ && NF { print $3 }' \
+  "$work/checkout/scripts/windows_kinds.txt")
+rm -f "$work/ran"
+PATH="$work/bin:$PATH" bash "$work/checkout/scripts/run" </dev/null \
+  >"$work/out" 2>&1
+check "scripts/run starts netmend in the first kind's prefix" \
+  grep -qx "WINEPREFIX=$work/checkout/${prefixes[0]} wine build/win32/netmend.exe" \
+  "$work/ran"
+rm -f "$work/ran"
+PATH="$work/bin:$PATH" bash -c 'source "$1" && start_wine all' _ \
+  "$work/checkout/scripts/setup.sh" >"$work/out" 2>&1
+for prefix in "${prefixes[@]}"; do
+  check "the server of $prefix ends with the script" \
+    grep -qx "WINEPREFIX=$work/checkout/$prefix wineserver -k" "$work/ran"
+done
+
+# A test prefix made from a template, then left with an unmovable file in
+# its etc folder, as a run stopped during the fault tests leaves it.
+wine_prefix=$(dirname "$setup")/../tests/lib/wine_prefix.sh
+template=$work/template
+etc=drive_c/windows/system32/drivers/etc
+mkdir -p "$template/$etc"
+touch "$template/system.reg"
+echo "template's" >"$template/$etc/hosts"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: a prefix left unmovable needs root (chattr +i)"
+else
+  PATH="$work/bin:$PATH" bash "$wine_prefix" start "$template" "$work/p"
+  echo "a test's" >"$work/p/$etc/hosts"
+  chattr +i "$work/p/$etc/hosts" "$work/p/$etc"
+  PATH="$work/bin:$PATH" bash "$wine_prefix" start "$template" "$work/p" \
+    >"$work/out" 2>&1
+  check "a prefix left with an unmovable file is made anew" \
+    test "$?" -eq 0 -a "$(cat "$work/p/$etc/hosts" 2>&1)" = "template's"
+  chattr -R -i "$work/p" 2>/dev/null
+fi
 checks_done

@@ -220,11 +220,12 @@ void expect_true_word(Choice run, const FakeFolder& before,
   if (says(output, kOriginalRestored) || says(output, kLastRestored)) {
     EXPECT_EQ(content_at(after, kHosts), content_at(before, backup));
     EXPECT_TRUE(after.count(backup) == 0 || kept == backup);
-  } else if (says(output, "could not be restored.")) {
+  } else if (says(output, kOriginalNotRestored) ||
+             says(output, kLastNotRestored)) {
     EXPECT_EQ(content_at(after, kept.empty() ? kHosts : kept), hosts_before);
     EXPECT_EQ(content_at(after, backup), content_at(before, backup));
   } else {
-    EXPECT_TRUE(says(output, "hosts file found."));
+    EXPECT_TRUE(says(output, kNoOriginal) || says(output, kNoLast));
     EXPECT_FALSE(file_at(before, backup));
     EXPECT_EQ(contents(after), contents(before));
   }
@@ -381,7 +382,7 @@ TEST(HostsStore, AResetEndedBeforeItsWriteThenRunAgainKeepsTheUsersFile) {
                         {kOriginal, {"first"}},
                         {kLast, {"mine"}}}));
   ASSERT_TRUE(run_once(Choice::kRestoreLast));
-  EXPECT_TRUE(says(fake_output(), "Last hosts file restored."));
+  EXPECT_TRUE(says(fake_output(), kLastRestored));
   EXPECT_EQ(content_at(fake_files().files, kHosts), "mine");
 }
 

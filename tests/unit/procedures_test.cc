@@ -131,23 +131,23 @@ TEST(Procedures, HostsRestoreSaysWhatItDid) {
       {kHosts, kDefaultFile}, {kOriginal, first}, {kLast, second}};
   const RestoreCase cases[] = {
       {"the original", both, "1\n", false,
-       kRestoreAttribs + "Original hosts file restored.",
+       kRestoreAttribs + kOriginalRestored,
        {{kHosts, {"first", true}}, {kLast, second}}},
       {"the last, after a retry", both, "5\n2\n", false,
        "5 is not valid please try again." + kRestoreAttribs +
-           "Last hosts file restored.",
+           kLastRestored,
        {{kHosts, {"second", true}}, {kOriginal, first}}},
       {"no original", {{kHosts, kDefaultFile}, {kLast, second}}, "1\n", false,
-       "No original hosts file found.",
+       kNoOriginal,
        {{kHosts, kDefaultFile}, {kLast, second}}},
       {"no last", {{kHosts, kDefaultFile}}, "2\n", false,
-       "No last hosts file found.", {{kHosts, kDefaultFile}}},
+       kNoLast, {{kHosts, kDefaultFile}}},
       {"no hosts file", {{kLast, second}}, "2\n", false,
-       kRestoreAttribs + "Last hosts file restored.",
+       kRestoreAttribs + kLastRestored,
        {{kHosts, {"second", true}}}},
       {"a folder for hosts", {{kHosts, {"", false, true}}, {kLast, second}},
        "2\n", false,
-       kRestoreAttribs + "Last hosts file could not be restored.",
+       kRestoreAttribs + kLastNotRestored,
        {{kHosts, {"", false, true}}, {kLast, second}}},
       // A hosts file of the user's in place is kept, where a restore of
       // the last backup finds it when it can be.
@@ -175,7 +175,7 @@ TEST(Procedures, HostsRestoreSaysWhatItDid) {
       {"quit", both, "3\n", false, "", both},
       {"quit in a window of its own", both, "3\n", true, "", both},
       {"in a window of its own", both, "2\n", true,
-       kRestoreAttribs + "Last hosts file restored.\n\n{pause}",
+       kRestoreAttribs + kLastRestored + "\n\n{pause}",
        {{kHosts, {"second", true}}, {kOriginal, first}}},
   };
   for (const RestoreCase& c : cases) {

@@ -1,0 +1,32 @@
+// What a disposable run changes of the computer's own, kept on disk before
+// it is changed: the system's hosts file and its two backups (content,
+// attributes, security descriptor), the other files of the system's that
+// the tests may write or clear, the etc folder's security descriptor, and
+// each file a test adds to the system's folders. The journal lies
+// beside run-tests.cmd, each write of it whole (a new file, flushed, then
+// renamed over the old one). It is put back at the run's end, on Ctrl+C,
+// Ctrl+Break and the closing of the window, and, when a run was ended by
+// force, at the start of the next run of the package, before any test;
+// one line says what was put back. The netmend-test-* folders an earlier
+// run left are removed at the start too, their deny entries first.
+#ifndef NETMEND_TESTS_JOURNAL_H_
+#define NETMEND_TESTS_JOURNAL_H_
+
+#include <string>
+
+// Where the journal lies: beside the test program, where run-tests.cmd
+// is, or where NETMEND_JOURNAL says (the build's own runs, which share one
+// test program among several Wine prefixes, each keep theirs in the
+// prefix).
+std::string journal_path();
+
+// True when this run is a disposable one and its journal is on disk: no
+// test may change the system's files otherwise.
+bool journal_is_kept();
+
+// Notes, in the journal, a file a test is about to add to the system's
+// folders, so that putting the journal back removes it. False when it
+// could not be noted: the test must not add it.
+bool journal_added_file(const std::string& path);
+
+#endif  // NETMEND_TESTS_JOURNAL_H_

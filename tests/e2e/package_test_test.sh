@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The package check's own guards (package_test.sh), each seen to bite:
+# through a stand-in for Wine that plays a run of the package in a prefix
+# of files, each case a run that passes or one that breaks one rule (a
+# failing test, a tripwire started, the etc folder or a system tool
+# changed). Every case also sees whether a variable of the Linux side came
+# through to it, and fails if so. A log with the skip at its head and
+# much after it must pass too (no writer in a pipe ended by grep -q).
+# Usage: package_test_test.sh PACKAGE_TEST_SH RUN_E2E_SH
+set -u
+check=$1 run_e2e=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# The stand-in: the prefix's file "case" says what the run does. Only
+# WINEPREFIX, HOME, PATH and Wine's own variables come through to a
+# program of the package.
+cat >"$work/wine" <<'WINE'
+#!/usr/bin/env bash
+[ "$1" = regedit ] && exit 0
+if [ -n "${NETMEND_LINUX_SIDE:-}" ]; then
+  echo "a variable of the Linux side came through"
+  exit 1
+fi
+case_=$(cat "$WINEPREFIX/case")
+drive_c=$WINEPREFIX/drive_c
+if [ "$1" != cmd ]; then  # e2e_tests.exe --gtest_list_tests
+  printf 'A.\r\n  One\r\nSystemWindowsFolder.\r\n  Two\r\n'
+  exit 0
+fi
+echo '<testsuites/>' >"$drive_c/netmend-tests/report.xml"
+printf '[1/2] SystemWindowsFolder.Two ... skipped: run-tests.cmd --disposable runs it\r\n'
+if [ "$case_" = long-log ]; then
+  for ((i = 0; i < 6000; i++)); do
+    printf 'a line of the suite that says nothing, about fifty bytes long\r\n'
+  done
+fi
+printf '[2/2] A.One ... '
+summary() {  # STATUS LINE
+  printf 'Skipped: SystemWindowsFolder.Two: run-tests.cmd --disposable runs it\r\n'
+  printf 'The report is C:\\netmend-tests\\report.xml.\r\n'
+  printf '%s\r\n' "$1"
+}
+case $case_ in
+fails) printf 'FAILED\r\n'; summary 'Status 1: a test failed.'; exit 1 ;;
+tripwire) mkdir -p "$drive_c/netmend-tripwire"
+          echo 'ipconfig /release' >"$drive_c/netmend-tripwire/ipconfig.exe.txt" ;;
+etc) printf '# one more line\r\n' >>"$drive_c/windows/system32/drivers/etc/hosts" ;;
+tool) echo 'a stand-in' >"$drive_c/windows/system32/ipconfig.exe" ;;
+esac
+printf 'ok\r\n'
+summary 'Status 0: every test passed or was skipped.'
+exit 0
+WINE
+chmod +x "$work/wine"
+echo 'a tripwire' >"$work/tripwire.exe"
+printf '@echo off\r\n' >"$work/run-tests.cmd"
+(cd "$work" && python3 -c '
+import zipfile
+with zipfile.ZipFile("package.zip", "w") as z:
+    z.write("run-tests.cmd")')
+
+# CASE WANT: the check must pass (0) or fail (1) for that run.
+case_() {
+  local name=$1 want=$2 prefix="$work/$1"
+  mkdir -p "$prefix/drive_c/windows/system32/drivers/etc"
+  printf '127.0.0.1       localhost' \
+    >"$prefix/drive_c/windows/system32/drivers/etc/hosts"
+  echo "$name" >"$prefix/case"
+  NETMEND_LINUX_SIDE=1 WINEPREFIX=$prefix bash "$check" "$work/wine" \
+    "$work/package.zip" "$work/tripwire.exe" "$run_e2e" >"$prefix/out" 2>&1
+  local got=$?
+  if [ "$(( got != 0 ))" = "$want" ]; then
+    echo "ok: $name"
+  else
+    failures=$((failures + 1))
+    echo "FAILED: $name (status $got, want $([ "$want" = 0 ] && echo 0 || echo "not 0"))"
+    sed 's/^/  | /' "$prefix/out" | tail -20
+  fi
+}
+
+case_ passes 0
+case_ long-log 0
+case_ fails 1
+case_ tripwire 1
+case_ etc 1
+case_ tool 1
+
+[ "$failures" -eq 0 ]
