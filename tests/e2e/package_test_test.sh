@@ -3,8 +3,9 @@
 # through a stand-in for Wine that plays a run of the package in a prefix
 # of files, each case a run that passes or one that breaks one rule (a
 # failing test, a tripwire started, the etc folder or a system tool
-# changed). Every case also sees whether a variable of the Linux side came
-# through to it, and fails if so. A log with the skip at its head and
+# changed, a summary without its count of checks on Wine's side). Every
+# case also sees whether a variable of the Linux side came through to it,
+# and fails if so. A log with the skip at its head and
 # much after it must pass too (no writer in a pipe ended by grep -q).
 # Usage: package_test_test.sh PACKAGE_TEST_SH RUN_E2E_SH
 set -u
@@ -39,6 +40,7 @@ fi
 printf '[2/2] A.One ... '
 summary() {  # STATUS LINE
   printf 'Skipped: SystemWindowsFolder.Two: run-tests.cmd --disposable runs it\r\n'
+  [ "$case_" = uncounted ] || printf "checks on Wine's side: 1 (ReadOnlyReplaced 1)\r\n"
   printf 'The report is C:\\netmend-tests\\report.xml.\r\n'
   printf '%s\r\n' "$1"
 }
@@ -86,5 +88,6 @@ case_ fails 1
 case_ tripwire 1
 case_ etc 1
 case_ tool 1
+case_ uncounted 1
 
 [ "$failures" -eq 0 ]
