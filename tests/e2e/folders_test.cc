@@ -29,19 +29,13 @@ TEST(Recorder, HandsOnTheLineAfterItsSwitchesWhateverThePathBeforeThem) {
     SCOPED_TRACE(lead);
     const std::string dir = make_temp_dir();
     std::string line = lead + " /d /c exit 7";
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    write_file(dir + "\\stdin", "");
     const std::string recorder = recorder_path();
+    const RunFiles files = open_run_files(dir);
     ProcessStart start;
     start.program = recorder.c_str();
     start.command_line = line;
-    start.input =
-        CreateFileA((dir + "\\stdin").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                    &inherit, OPEN_EXISTING, 0, nullptr);
-    start.output =
-        CreateFileA((dir + "\\stdout").c_str(), GENERIC_WRITE,
-                    FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    start.error = start.output;
+    start.input = files.input;
+    start.output = start.error = files.output;
     PROCESS_INFORMATION process;
     ASSERT_TRUE(start_process(start, &process));
     WaitForSingleObject(process.hProcess, 30 * 1000);
@@ -165,21 +159,15 @@ Ended run_tests(const Start& start, const std::string& filter) {
   std::wstring line = L"e2e_tests.exe --gtest_filter=" + wide(filter) +
                       L" --gtest_output=xml:" + wide(dir) + L"\\report.xml";
   std::wstring environment = environment_for(start);
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  write_file(dir + "\\stdin", "");
   // The one start in wide characters (start_process is the ANSI one): the
   // folder and TEMP it gives the tests may hold letters that no ANSI code
   // page has, which is what it tests.
+  const RunFiles files = open_run_files(dir);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput =
-      CreateFileA((dir + "\\stdin").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                  &inherit, OPEN_EXISTING, 0, nullptr);
-  startup.hStdOutput =
-      CreateFileA((dir + "\\stdout").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                  &inherit, CREATE_ALWAYS, 0, nullptr);
-  startup.hStdError = startup.hStdOutput;
+  startup.hStdInput = files.input;
+  startup.hStdOutput = startup.hStdError = files.output;
   Ended ended;
   PROCESS_INFORMATION process = {};
   if (CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, TRUE,

@@ -102,3 +102,12 @@ void write_file(const std::string& path, const std::string& bytes) {
                   << GetLastError();
   CloseHandle(file);
 }
+
+RunFiles open_run_files(const std::string& dir) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  write_file(dir + "\\stdin", "");
+  return {CreateFileA((dir + "\\stdin").c_str(), GENERIC_READ,
+                      FILE_SHARE_READ, &inherit, OPEN_EXISTING, 0, nullptr),
+          CreateFileA((dir + "\\stdout").c_str(), GENERIC_WRITE,
+                      FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr)};
+}

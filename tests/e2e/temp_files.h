@@ -2,6 +2,8 @@
 #ifndef NETMEND_TESTS_TEMP_FILES_H_
 #define NETMEND_TESTS_TEMP_FILES_H_
 
+#include <windows.h>
+
 #include <string>
 
 // A fresh, empty directory for one test, in TEMP or in |base|, removed
@@ -10,6 +12,15 @@ std::string make_temp_dir(const std::string& base = "");
 
 // True when make_temp_dir() made |path| in this program.
 bool made_by_this_program(const std::string& path);
+
+// The standard handles of a program a test starts and reads afterwards:
+// input from an empty file in |dir|, output and errors into |dir|\stdout,
+// both inheritable. The caller closes both once the program has started.
+struct RunFiles {
+  HANDLE input;
+  HANDLE output;
+};
+RunFiles open_run_files(const std::string& dir);
 
 // Removes |path|, a file or a folder with everything in it.
 void remove_tree(const std::string& path);

@@ -32,18 +32,12 @@ struct Ran {
 Ran run_program(const std::string& program, const std::string& arguments,
                 const std::vector<std::string>& environment = {}) {
   const std::string dir = make_temp_dir();
-  write_file(dir + "\\stdin", "");
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  const RunFiles files = open_run_files(dir);
   ProcessStart start;
   start.program = program.c_str();
   start.command_line = "\"" + program + "\" " + arguments;
-  start.input =
-      CreateFileA((dir + "\\stdin").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                  &inherit, OPEN_EXISTING, 0, nullptr);
-  start.output =
-      CreateFileA((dir + "\\stdout").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                  &inherit, CREATE_ALWAYS, 0, nullptr);
-  start.error = start.output;
+  start.input = files.input;
+  start.output = start.error = files.output;
   std::string block;
   for (const std::string& entry : environment)
     block += entry + '\0';
