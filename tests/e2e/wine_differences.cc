@@ -21,7 +21,7 @@ const WineDifference kSystemRootForced = {
     "writes its log in the system's folder (commands_windows_dir())",
     true, false, kSeen};
 
-// Does a file whose access list grants no one anything open for reading?
+// Is an entry that denies everyone a file's deletion read back from it?
 const WineDifference kNoAccessLists = {
     "NoAccessLists",
     "holds every file to its access list: one that grants no one anything "
@@ -31,7 +31,7 @@ const WineDifference kNoAccessLists = {
     "mode): such a file opens, an unmovable file is made with Linux's "
     "immutable flag (make_unmovable()), and a list set is not read back "
     "(security_test.cc)",
-    false, true, kSeen};
+    true, false, kSeen};
 
 // Does MoveFileEx replace a read-only file?
 const WineDifference kReadOnlyReplaced = {

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "security.h"
 #include "system/process_start-win32.h"
 #include "temp_files.h"
 #include "test_environment.h"
@@ -79,33 +80,30 @@ TEST(WineDifferences, ChildKeepsTheSystemRootItWasGiven) {
   EXPECT_TRUE(wine_side(kSystemRootForced, seen == given + "\r\n")) << seen;
 }
 
-TEST(WineDifferences, AFileThatGrantsNoOneAnythingOpensForNoOne) {
-  const std::string path = make_temp_dir() + "\\granting nothing";
-  // Made with a list of no entries, which takes none from the folder.
-  ACL empty;
-  ASSERT_TRUE(InitializeAcl(&empty, sizeof empty, ACL_REVISION));
-  SECURITY_DESCRIPTOR nothing;
-  InitializeSecurityDescriptor(&nothing, SECURITY_DESCRIPTOR_REVISION);
-  SetSecurityDescriptorDacl(&nothing, TRUE, &empty, FALSE);
-  SECURITY_ATTRIBUTES attributes = {sizeof attributes, &nothing, FALSE};
-  // Its maker holds it open all the same.
-  HANDLE made = CreateFileA(path.c_str(), GENERIC_WRITE, 0, &attributes,
-                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
-  CloseHandle(made);
-  HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-  const DWORD error = GetLastError();
-  const bool opens = opened != INVALID_HANDLE_VALUE;
-  if (opens)
-    CloseHandle(opened);
-  EXPECT_TRUE(wine_side(kNoAccessLists, opens)) << "error " << error;
-  // Its owner may still change the list: no list at all lets everyone
-  // do anything, so that the folder can go.
-  SECURITY_DESCRIPTOR everything;
-  InitializeSecurityDescriptor(&everything, SECURITY_DESCRIPTOR_REVISION);
-  SetSecurityDescriptorDacl(&everything, TRUE, nullptr, FALSE);
-  SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, &everything);
+// Asked of what the system keeps, not of whether an open is refused: Wine
+// maps an access list to the file's Unix mode, which root passes by and a
+// user without root does not.
+TEST(WineDifferences, AnEntryThatDeniesEveryoneIsReadBack) {
+  const std::string path = make_temp_dir() + "\\denied";
+  write_file(path, "kept");
+  ASSERT_TRUE(deny_everyone(path, DELETE, true));
+  const std::string descriptor = read_security(path);
+  ASSERT_TRUE(deny_everyone(path, DELETE, false));
+  BOOL present = FALSE, defaulted = FALSE;
+  ACL* list = nullptr;
+  ASSERT_FALSE(descriptor.empty());
+  auto* security = reinterpret_cast<SECURITY_DESCRIPTOR*>(
+      const_cast<char*>(descriptor.data()));
+  ASSERT_TRUE(GetSecurityDescriptorDacl(security, &present, &list,
+                                        &defaulted));
+  bool denies = false;
+  for (DWORD i = 0; present && list && i < list->AceCount; ++i) {
+    ACE_HEADER* entry = nullptr;
+    if (GetAce(list, i, reinterpret_cast<void**>(&entry)) &&
+        entry->AceType == ACCESS_DENIED_ACE_TYPE)
+      denies = true;
+  }
+  EXPECT_TRUE(wine_side(kNoAccessLists, denies));
 }
 
 TEST(WineDifferences, MoveFileExRefusesToReplaceAReadOnlyFile) {
