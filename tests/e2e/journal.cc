@@ -331,19 +331,17 @@ void clear_denials(const std::string& path) {
   FindClose(search);
 }
 
-// The netmend-test-* folders in TEMP that no running test program made.
-void remove_folders_left() {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
+// The netmend-test-* folders in |temp| (a folder's path ending in a
+// backslash) that no running test program made.
+void remove_folders_left_in(const std::string& temp) {
   WIN32_FIND_DATAA found;
-  HANDLE search =
-      FindFirstFileA((std::string(temp) + "netmend-test-*").c_str(), &found);
+  HANDLE search = FindFirstFileA((temp + "netmend-test-*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE)
     return;
   std::vector<std::string> left;
   do {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        !made_by_this_program(std::string(temp) + found.cFileName) &&
+        !made_by_this_program(temp + found.cFileName) &&
         !its_maker_may_run(id_in(found.cFileName)))
       left.push_back(found.cFileName);
   } while (FindNextFileA(search, &found));
@@ -360,11 +358,22 @@ void remove_folders_left() {
   }
   if (!removed.empty())
     std::printf("netmend-tests: removed what an earlier run left in %s: %s\n",
-                temp, removed.c_str());
+                temp.c_str(), removed.c_str());
   if (!stayed.empty())
     std::printf("netmend-tests: could not remove what an earlier run left "
                 "in %s: %s\n",
-                temp, stayed.c_str());
+                temp.c_str(), stayed.c_str());
+}
+
+// Those in TEMP, and at the root of the system's drive, where the tests
+// make their folders when TEMP's path holds a blank.
+void remove_folders_left() {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  remove_folders_left_in(temp);
+  char windows[MAX_PATH];
+  if (GetSystemWindowsDirectoryA(windows, MAX_PATH) >= 3)
+    remove_folders_left_in(std::string(windows, 3));
 }
 
 // Before the first test: what a run ended by force left is put back and

@@ -301,6 +301,10 @@ if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
   left=$(temp_dirs)
   [ -n "$left" ] || [ "$mode" = --ctrl-c ] ||
     fail "the run ended by force left no folder in TEMP to remove"
+  # What a run that kept its folders at the system drive's root (TEMP with
+  # a blank) left there, under an id that no process has.
+  mkdir -p "$drive_c/netmend-test-4000000000-1/windows"
+  left="$left $drive_c/netmend-test-4000000000-1"
 fi
 
 disposable=()
