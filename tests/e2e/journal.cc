@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -287,10 +288,34 @@ std::vector<Entry> the_systems_files() {
 
 bool kept = false;
 
+// The programs this one started (netmend, in a test) end with the same
+// Ctrl+C, each as the system gets to it: one may still be moving a hosts
+// file. The files go back once they have ended, a few seconds at most.
+void wait_for_own_programs() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE)
+    return;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  const DWORD self = GetCurrentProcessId();
+  for (BOOL more = Process32First(snapshot, &entry); more;
+       more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ParentProcessID != self)
+      continue;
+    HANDLE program = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID);
+    if (program) {
+      WaitForSingleObject(program, 3000);
+      CloseHandle(program);
+    }
+  }
+  CloseHandle(snapshot);
+}
+
 // Ctrl+C, Ctrl+Break, the window's close: the files go back before the
 // program ends. The journal stays, so that a test still running in the
 // moment between cannot leave a change: the next run puts it back again.
 BOOL WINAPI on_console_end(DWORD) {
+  wait_for_own_programs();
   put_journal_back(true);
   TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
   return TRUE;
