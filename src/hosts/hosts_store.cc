@@ -17,8 +17,8 @@ struct WaitFor {
   bool target = true;  // the file it replaces
 };
 
-// A sharing or lock violation says that another program has the file
-// moved open. So does access denied for a file the move would replace
+// A sharing or lock violation says that another program has open the file
+// being moved. So does access denied for a file the move would replace
 // (Windows never replaces an open file); a read-only or folder target,
 // which gives access denied too, is refused before any move. For a move to
 // a free name access denied is final: the folder or the file cannot be
@@ -60,16 +60,21 @@ bool move_file(const std::string& from, const std::string& to,
              replaces_a_file, wait) == 0;
 }
 
+// Windows refuses to replace a read-only file (Wine does not) and no file
+// can replace a folder: both are refused here first, so that every system
+// keeps such a file, as Windows does.
+bool never_replaced(const NameAttributes& target) {
+  return target.taken && (target.folder || target.read_only);
+}
+
 // Moves the file |from| to the name |to| in one step: a program ended at
 // any moment leaves either the state before or the state after, never a
-// file beside its name. A file under |to| is replaced. Windows refuses to
-// replace a read-only file (Wine does not) and no file can replace a
-// folder: both are refused here first, so that every system keeps such a
-// file, as Windows does.
+// file beside its name. A file under |to| is replaced, but never one that
+// never_replaced() keeps.
 bool move_over(const std::string& from, const std::string& to,
                WaitFor wait = {}) {
   const NameAttributes target = name_attributes(to);
-  if (target.taken && (target.folder || target.read_only))
+  if (never_replaced(target))
     return false;
   return move_file(from, to, kMoveReplaceExisting, target.taken, wait);
 }
@@ -238,8 +243,8 @@ HostsRestore restore_backup(HostsBackup which) {
   const HostsPaths paths = hosts_paths();
   const std::string& backup = backup_path(paths, which);
   const NameAttributes hosts = name_attributes(paths.hosts_file);
-  if (hosts.taken && (hosts.folder || hosts.read_only))
-    return {};  // Windows would not replace it
+  if (never_replaced(hosts))
+    return {};
   const HostsLook seen =
       hosts.taken ? look_into_hosts(paths, false) : HostsLook{};
   if (!hosts.taken || !may_hold_users(paths, seen.look))

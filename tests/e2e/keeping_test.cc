@@ -117,7 +117,8 @@ TEST_F(Keeping, AHostsFileAsLongAsTheDefaultLineIsBackedUp) {
 }
 
 // A scanner or a backup agent holding the default hosts file (an earlier
-// reset's) with read and delete sharing: it can be renamed but not read.
+// reset's) with read and delete sharing: it can be renamed, but not opened
+// for the look, which opens it to write as well.
 // A file that may hold no more than the default line is not moved over the
 // user's own Lasthosts.bak: it is left as it was, and the screen says so.
 TEST_F(Keeping, AnUnreadableHostsFileThatMayBeTheDefaultStays) {
