@@ -140,12 +140,15 @@ class Progress:
         if preset not in self.showing:
             return
         self.showing.discard(preset)
-        kept, left_out = failures_only(self.shown.pop(preset, []))
+        kept, cases = failures_only(self.shown.pop(preset, []))
+        kept, values = without_diffed_values(kept)
         for text in kept:
             self.say(f"        {text}")
-        if left_out:
-            self.say(f"        ({left_out} passing or skipped cases left"
-                     f" out: {os.path.relpath(last_test_log(preset), ROOT)}"
+        if cases or values:
+            self.say(f"        ({cases} passing or skipped cases left out"
+                     + (f", and {values} values that a diff shows"
+                        if values else "")
+                     + f": {os.path.relpath(last_test_log(preset), ROOT)}"
                      " has the whole output)")
 
     def quiet(self):
@@ -377,7 +380,35 @@ def failures_only(lines):
             left_out += 1
         elif not GTEST_FRAME.match(bare):
             kept.append(text)
-    return kept + (case or []), left_out
+    kept += case or []
+    # The blank lines that stood between the cases left out.
+    tidy = []
+    for text in kept:
+        if text.strip() or (tidy and tidy[-1].strip()):
+            tidy.append(text)
+    while tidy and not tidy[-1].strip():
+        tidy.pop()
+    return tidy, left_out
+
+
+def without_diffed_values(lines):
+    """|lines| less gtest's "Which is:" values of each failure that gives a
+    diff of them (a whole screen on one line each), with how many it left
+    out: the diff shows where they differ."""
+    out, values, dropped = [], [], 0
+    for text in lines:
+        bare = text.rstrip("\r")
+        if GTEST_FAILURE.match(bare) or SUITE_FAILURE.match(bare):
+            values = []
+        if bare.strip().startswith("Which is:"):
+            values.append(len(out))
+        elif bare.strip() == "With diff:":
+            for at in values:
+                out[at] = None
+            dropped += len(values)
+            values = []
+        out.append(text)
+    return [text for text in out if text is not None], dropped
 
 
 def failed_cases(text):

@@ -97,8 +97,11 @@ if [ "$preset" = "${STAND_IN_FAILING:-}" ]; then
   echo "the failing output of $preset"
   printf "%s\n" "[==========] Running 2 tests" "[ RUN      ] Pass.Me" \
     "a line of a passing case" "[       OK ] Pass.Me (1 ms)" \
-    "[ RUN      ] Fail.Me" "x.cc:1: Failure" "the failure of Fail.Me" \
-    "[  FAILED  ] Fail.Me (1 ms)" "[1/2] Suite.Passed ... ok" \
+    "" "[ RUN      ] Fail.Me" "x.cc:1: Failure" "the failure of Fail.Me" \
+    "x.cc:2: Failure" "Expected equality of these values:" "  got" \
+    "    Which is: \"a\\nb\"" "  want" "    Which is: \"a\\nc\"" \
+    "With diff:" "@@ -1,2 +1,2 @@" " a" "-b" "+c" "" \
+    "[  FAILED  ] Fail.Me (1 ms)" "" "" "[1/2] Suite.Passed ... ok" \
     "[2/2] Suite.Failed ... FAILED" "  x.cc(2): the failure of Suite.Failed" \
     "ok: a passing check"
   status=8
@@ -226,12 +229,16 @@ check "a failed test's output shows its failed cases with their messages" \
   eval 'grep -qx "        the failure of Fail.Me" "$work/out" &&
     grep -qx "        \[2/2\] Suite.Failed ... FAILED" "$work/out" &&
     grep -qx "          x.cc(2): the failure of Suite.Failed" "$work/out"'
-check "and none of the cases that passed" \
+check "and a diff of two values, not the values" \
+  eval 'grep -qx "        -b" "$work/out" && ! grep -q "Which is" "$work/out"'
+check "and none of the cases that passed, nor the blank lines between them" \
   eval '! grep -q "Pass.Me\|a line of a passing case\|Suite.Passed\|a passing check\|\[====" \
-    "$work/out"'
+    "$work/out" && ! awk "/^ *\$/ && blank { found = 1 } { blank = /^ *\$/ }
+      END { exit !found }" "$work/out"'
 check "and says where its whole output is" \
-  grep -qx "        (3 passing or skipped cases left out:\
- build/win32/Testing/Temporary/LastTest.log has the whole output)" "$work/out"
+  grep -qx "        (3 passing or skipped cases left out, and 2 values that a\
+ diff shows: build/win32/Testing/Temporary/LastTest.log has the whole output)" \
+  "$work/out"
 check "a failed part's row names its failed case with gtest's message" \
   has failed "    Faults.Held: faults_test.cc:123: Expected equality of\
  these values: | files() | expected | where they differ (-: the first, +:\
