@@ -7,9 +7,12 @@ Each preset's ctest writes its whole output to build/ctest-PRESET.log. Here
 a line is printed as each test ends (how many of how many are done, the
 preset, the test, its result and seconds), a line naming what still runs
 when nothing has ended for a while, a failed test's own output as ctest
-gives it, and at the end a summary: the tests that failed, each with its
-failed cases (the first failure of each: file, line and gtest's expected
-and actual values) and Wine's message where Wine spoiled a run; the cases
+gives it less the cases that passed or were skipped (the whole of it stays
+in LastTest.log), and at the end a summary: the tests that failed, each
+with its failed cases (the first failure of each: file, line, gtest's
+expected and actual values or, for values of many lines, the first lines
+that differ with a few lines around them) and Wine's message where Wine
+spoiled a run; the cases
 skipped that another part of the same kind of Windows ran, counted apart
 from those not run at all, with their reasons; those run once more and
 why; the checks on Wine's side, by entry; the slowest; and where the logs
@@ -94,6 +97,7 @@ class Progress:
         # lines come in their order, but the presets' lines interleave:
         # another preset's line ends nothing of this one's.
         self.showing = set()
+        self.shown = {}  # preset: the failed test's lines not yet shown
         self.last_said = time.monotonic()
 
     def say(self, text):
@@ -103,6 +107,7 @@ class Progress:
     def line(self, preset, text):
         result = RESULT.match(text)
         if result:
+            self.end_output(preset)
             _, _, test, said, seconds = result.groups()
             said = said.strip() or "Passed"
             self.running.pop((preset, test), None)
@@ -112,18 +117,39 @@ class Progress:
                      f" {said.lower():<8} {float(seconds):6.1f} s")
             if said != "Passed":
                 self.showing.add(preset)
-            else:
-                self.showing.discard(preset)
+                self.shown[preset] = []
             return
         start = START.match(text)
         if start:
+            self.end_output(preset)
             self.running[(preset, start.group(1))] = time.monotonic()
-            self.showing.discard(preset)
             return
-        # A failed test's output, which ctest prints right after its result.
-        if preset in self.showing and not text.startswith(
-                ("The following tests FAILED", "Errors while running")):
+        if text.startswith(("The following tests FAILED",
+                            "Errors while running")):
+            self.end_output(preset)
+            return
+        # A failed test's output, which ctest prints right after its
+        # result, all at once: kept until it ends, then shown less its
+        # passing cases.
+        if preset in self.showing:
+            self.shown[preset].append(text)
+
+    def end_output(self, preset):
+        """Shows the failed test's output that ends here, if any: its
+        failures and every line that is no passing or skipped case."""
+        if preset not in self.showing:
+            return
+        self.showing.discard(preset)
+        kept, cases = failures_only(self.shown.pop(preset, []))
+        kept, values = without_diffed_values(kept)
+        for text in kept:
             self.say(f"        {text}")
+        if cases or values:
+            self.say(f"        ({cases} passing or skipped cases left out"
+                     + (f", and {values} values that a diff shows"
+                        if values else "")
+                     + f": {os.path.relpath(last_test_log(preset), ROOT)}"
+                     " has the whole output)")
 
     def quiet(self):
         if time.monotonic() - self.last_said < QUIET_SECONDS:
@@ -170,6 +196,7 @@ def run(presets, jobs, progress, statuses):
             continue
         if text is None:
             ended += 1
+            progress.end_output(preset)
         else:
             progress.line(preset, text)
         progress.quiet()
@@ -228,40 +255,160 @@ def kind_of(test, names):
     return next((k for k in names[1:] if test.endswith("_" + k)), names[0])
 
 
+# How much of a diff of two values of many lines the summary shows: the
+# lines around the first difference, and of its removed and its added
+# lines each at most this many.
+DIFF_CONTEXT = 2
+DIFF_LINES = 5
+
+
+def cut(line):
+    return line if len(line) <= 100 else line[:97] + "..."
+
+
+def first_difference(diff):
+    """The first lines that differ in gtest's diff of two values (its
+    "@@" line, the context before, the removed and the added lines, the
+    context after), from the first hunk's first run of changes."""
+    hunk = []
+    for line in diff:
+        if line.startswith("@@") and hunk:
+            break
+        if line.startswith("@@") or hunk:
+            hunk.append(line)
+    body = hunk[1:]
+    first = next((i for i, line in enumerate(body) if line[:1] in "-+"),
+                 len(body))
+    end = first
+    while end < len(body) and body[end][:1] in "-+":
+        end += 1
+    rows = hunk[:1] + body[max(0, first - DIFF_CONTEXT):first]
+    for sign, word in (("-", "removed"), ("+", "added")):
+        changed = [line for line in body[first:end] if line[:1] == sign]
+        rows += changed[:DIFF_LINES]
+        if len(changed) > DIFF_LINES:
+            rows.append(f"({len(changed) - DIFF_LINES} more {word} lines)")
+    return rows + body[end:end + DIFF_CONTEXT]
+
+
+def one_failure(where, message):
+    """|where| and gtest's |message| in one line; where gtest gave a diff
+    of the two values (values of many lines: a whole screen, say), that
+    line names the values and the first lines that differ follow it, one a
+    row, instead of the values' first characters, which they share."""
+    if "With diff:" not in message:
+        return where + " | ".join(cut(line.strip()) for line in message)
+    at = message.index("With diff:")
+    named = [line.strip() for line in message[:at]
+             if not line.strip().startswith("Which is:")]
+    rows = first_difference(message[at + 1:])
+    return "\n".join(
+        [where + " | ".join(cut(line) for line in named if line)
+         + " | where they differ (-: the first, +: the second):"]
+        + [" " * 6 + cut(row) for row in rows])
+
+
 def first_failure(lines, start):
-    """gtest's message after its "file:line: Failure" line at |start|, in
-    one line: where, the expected and actual values and, where gtest gives
-    a diff of them, its first removed and added lines."""
+    """gtest's message after its "file:line: Failure" line at |start|:
+    where, the expected and actual values or, for values of many lines,
+    where they differ (one_failure)."""
     where = GTEST_FAILURE.match(lines[start])
     file = where.group(1).replace("\\", "/").rsplit("/", 1)[-1]
     message = []
-    diff = {}
     for line in lines[start + 1:]:
-        if not line.strip() or line.startswith("["):
+        # A diff's line of an empty line is a blank: its end is gtest's
+        # empty line.
+        if (not line if "With diff:" in message else not line.strip()) \
+                or line.startswith("["):
             break
-        if line == "With diff:" or diff:
-            if line[:1] in "-+" and line[:1] not in diff:
-                diff[line[:1]] = line
-            diff.setdefault("With diff:", "diff:")
-            continue
-        message.append(line.strip())
-    message += [diff[k] for k in ("With diff:", "-", "+") if k in diff]
-    return f"{file}:{where.group(2)}: " + " | ".join(
-        line if len(line) <= 100 else line[:97] + "..." for line in message)
+        message.append(line)
+    return one_failure(f"{file}:{where.group(2)}: ", message)
+
+
+# The first line of a failure that the end-to-end suite indents under a
+# failed test: "  file(line): message".
+SUITE_FAILURE = re.compile(r"^  ([^\s(][^:]*?\(\d+\)): (.*)$")
 
 
 def suite_failure(lines, start):
     """The first failure the end-to-end suite indents under a failed test's
-    line at |start|, in one line: "file(line): message | ..."."""
-    message = []
-    for line in lines[start:]:
-        if not line.startswith("  ") or (message and line.startswith("  ")
-                                          and not line.startswith("    ")
-                                          and "(" in line.split(":")[0]):
+    line at |start|, as first_failure gives gtest's: "file(line): ..."."""
+    found = SUITE_FAILURE.match(lines[start]) if start < len(lines) else None
+    if not found:
+        return "no failure line"
+    message = [found.group(2)]
+    for line in lines[start + 1:]:
+        if not line.startswith("  ") or SUITE_FAILURE.match(line):
             break
-        message.append(line.strip())
-    return " | ".join(line if len(line) <= 100 else line[:97] + "..."
-                      for line in message if line) or "no failure line"
+        message.append(line[2:])
+    while message and not message[-1].strip():
+        message.pop()
+    return one_failure(found.group(1) + ": ", message)
+
+
+# A case the log of a failed test names that passed or was skipped, and
+# gtest's own frame: what the output shown of a failed test leaves out.
+GTEST_DONE = re.compile(r"^\[(?:       OK|  SKIPPED) \] (\S+)")
+GTEST_FRAME = re.compile(r"^\[(?:----------|==========)\]")
+PASSED_LINE = re.compile(r"^(?:ok: |\[ *\d+/\d+\] \S+ \.\.\. (?:ok|skipped: ))")
+
+
+def failures_only(lines):
+    """A failed test's output less its passing and skipped cases (gtest's
+    from "[ RUN ]" to "[ OK ]" or "[ SKIPPED ]", the end-to-end suite's
+    "... ok" and "... skipped" lines, the shell tests' "ok:" lines) and
+    gtest's frame; with how many cases it left out."""
+    kept, case, left_out = [], None, 0
+    for text in lines:
+        bare = text.rstrip("\r")
+        found = GTEST_RUN.match(bare)
+        if found:
+            kept += case or []
+            case, name = [text], found.group(1)
+            continue
+        if case is not None:
+            case.append(text)
+            done = GTEST_DONE.match(bare)
+            if done and done.group(1) == name:
+                left_out += 1
+                case = None
+            elif GTEST_FAILED.match(bare):
+                kept += case
+                case = None
+            continue
+        if PASSED_LINE.match(bare):
+            left_out += 1
+        elif not GTEST_FRAME.match(bare):
+            kept.append(text)
+    kept += case or []
+    # The blank lines that stood between the cases left out.
+    tidy = []
+    for text in kept:
+        if text.strip() or (tidy and tidy[-1].strip()):
+            tidy.append(text)
+    while tidy and not tidy[-1].strip():
+        tidy.pop()
+    return tidy, left_out
+
+
+def without_diffed_values(lines):
+    """|lines| less gtest's "Which is:" values of each failure that gives a
+    diff of them (a whole screen on one line each), with how many it left
+    out: the diff shows where they differ."""
+    out, values, dropped = [], [], 0
+    for text in lines:
+        bare = text.rstrip("\r")
+        if GTEST_FAILURE.match(bare) or SUITE_FAILURE.match(bare):
+            values = []
+        if bare.strip().startswith("Which is:"):
+            values.append(len(out))
+        elif bare.strip() == "With diff:":
+            for at in values:
+                out[at] = None
+            dropped += len(values)
+            values = []
+        out.append(text)
+    return [text for text in out if text is not None], dropped
 
 
 def failed_cases(text):

@@ -47,7 +47,7 @@ constexpr unsigned kMoveWaitedMs = [] {
   return total;
 }();
 static_assert(kMoveTries == 10 && kMoveWaitedMs == 2130,
-              "the READMEs say: ten tries, about two seconds");
+              "README.txt and CHANGELOG.md say: about two seconds");
 
 // The paths under the directory named by windir, or under the system's
 // own Windows directory when windir is unset, empty or relative (a

@@ -20,7 +20,7 @@ TEST(Menu, QuitClearsTheScreenAndEnds) {
 
 TEST(Menu, AnswerOutOfRangeIsAskedForAgainInSilence) {
   const std::string log = make_temp_dir() + "\\tools.log";
-  Outcome run = run_netmend("7\r\n4\r\n\r\n\r\n", Input::kPipe,
+  Outcome run = run_netmend(answer_past_menu(2) + "\r\n4\r\n\r\n\r\n", Input::kPipe,
                             test_environment(log));
   EXPECT_EQ(run.status, 0u);
   // Choice 4 begins with its "cls": nothing stands between the answers.
@@ -37,10 +37,10 @@ TEST(Menu, EndOfInputEndsWithStatusTwo) {
   } cases[] = {
       {"empty", ""},
       {"blank lines", "\r\n  \r\n"},
-      {"only out of range", "9\r\n0\r\n"},
+      {"only out of range", answer_past_menu(4) + "\r\n0\r\n"},
       {"Ctrl+Z", "\x1a" + kQuit},
-      // Read as a byte, it would drop its line and let the 5 through.
-      {"Ctrl+Z alone on its line", "\x1a\r\n5\r\n"},
+      // Read as a byte, it would drop its line and let Quit through.
+      {"Ctrl+Z alone on its line", "\x1a\r\n" + kQuit},
       {"letters", "quit\r\n"},
   };
   for (const auto& c : cases) {
@@ -111,7 +111,7 @@ TEST_F(MenuToRestore, AnswersFilesFromWindowsTools) {
       {"plain", "3\r\n3\r\n", kRestoreMenu, 0, ""},
       {"UTF-8 mark", kMark + "3\r\n3\r\n", kRestoreMenu, 0, ""},
       {"UTF-8 mark alone", kMark, kStart, 2, console_text(kInputEndedWord)},
-      {"UTF-8 mark inside", "9\r\n" + kMark + "4\r\n5\r\n",
+      {"UTF-8 mark inside", answer_past_menu(4) + "\r\n" + kMark + "4\r\n" + kQuit,
        kStart + cleared(), 0, ""},
       {"UTF-16 little-endian", "\xFF\xFE" "3\0\r\0\n\0" "3\0\r\0\n\0"s,
        kStart, 2, console_text(kUtf16Word)},

@@ -54,8 +54,8 @@ reruns=3
 # before Linux lays out a new process: Linux puts the 64-bit loader's heap
 # at random up to 1 GB above the loader (at 0x7d000000), now and then over
 # 0x7ffe0000, where Wine then maps the shared user data, and the process
-# dies ("failed to map the shared user data: c0000018"; bench/README.md
-# has the figures). Without Linux's address randomization, which every
+# dies ("failed to map the shared user data: c0000018"; docs/testing.md
+# has the figures, under "Wine's start failures"). Without Linux's address randomization, which every
 # process Wine starts inherits, the heap lies right above the loader.
 fixed_layout=(setarch "$(uname -m)" -R)
 "${fixed_layout[@]}" true 2>/dev/null || fixed_layout=()

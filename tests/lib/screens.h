@@ -20,13 +20,20 @@ inline const std::string kBannerScreen =
     "and refreshing many of the connection's settings.\n"
     "\n";
 
-// The answers that choose the main menu's entries, as a person types them
-// (a new entry before Quit moves Quit's number here alone).
+// The answers that choose the main menu's entries, as a person types them.
+// Quit is the last entry: a new entry before it moves its number here,
+// and the tests take the numbers past the menu from it (answer_past_menu).
 inline const std::string kConnectionResetAnswer = "1";
 inline const std::string kHostsResetAnswer = "2";
 inline const std::string kRestoreAnswer = "3";
 inline const std::string kTroubleshootAnswer = "4";
 inline const std::string kQuitAnswer = "5";
+
+// The answer |steps| past the menu's last entry, Quit: one the menu asks
+// again for, in silence.
+inline std::string answer_past_menu(int steps) {
+  return std::to_string(std::stoi(kQuitAnswer) + steps);
+}
 
 inline const std::string kPromptScreen =
     "Type the number then press [Enter] to choose: ";

@@ -13,6 +13,8 @@ address=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/screens.sh"
+quit=$(screens_text kQuitAnswer)
 
 # osslsigncode as the packager finds it on PATH: a wrapper that records its
 # arguments, its environment and its standard input, then runs the real one.
@@ -125,9 +127,9 @@ check "SHA256SUMS checks the zip and the signed exe" \
 check "the signed exe passes the release checks" logged "$work/release.log" \
   env NETMEND_EXE="$(winepath -w "$signed")" wine "$build/release_tests.exe" \
   --gtest_filter=-TestPackage.*
-printf '5\r\n' | wine "$signed" >"$work/run.log" 2>&1
-check "the signed exe runs: choice 5 ends with 0" test $? -eq 0
-check "the signed exe shows its menu" grep -qF "5. Quit" "$work/run.log"
+printf '%s\r\n' "$quit" | wine "$signed" >"$work/run.log" 2>&1
+check "the signed exe runs: Quit ends with 0" test $? -eq 0
+check "the signed exe shows its menu" grep -qF "$quit. Quit" "$work/run.log"
 
 osslsigncode remove-signature -in "$signed" -out "$work/removed.exe" >/dev/null
 check "without its signature it is the unsigned build" \

@@ -59,12 +59,22 @@ skip() { printf "%s\r\n" "[ RUN      ] $1" "x_test.cc:5: Skipped" "$2" \
   printf "%s\r\n" "[1/1] Own.W ... skipped: it needs this computer" \
     "Skipped: Own.W: it needs this computer"
   if [ "$preset" = "${STAND_IN_FAILING:-}" ]; then
+    # Two screens that share a banner longer than a summary line, and
+    # differ further down; the end-to-end suite says the same of its own.
+    banner=$(printf "%0120d" 0)
     printf "%s\r\n" "[ RUN      ] Faults.Held" \
       "/src/tests/e2e/faults_test.cc:123: Failure" \
       "Expected equality of these values:" "  files()" \
-      "    Which is: \"current\"" "  expected" "    Which is: \"first\"" \
-      "With diff:" "@@ -1 +1 @@" "-current" "+first" "" \
-      "[  FAILED  ] Faults.Held (5 ms)"
+      "    Which is: \"$banner\\nkept\\n\\ncurrent\\nend\"" "  expected" \
+      "    Which is: \"$banner\\nkept\\n\\nfirst\\nend\"" \
+      "With diff:" "@@ -1,5 +1,5 @@" " $banner" " kept" " " "-current" \
+      "+first" " end" "" "[  FAILED  ] Faults.Held (5 ms)"
+    printf "%s\r\n" "[1/1] Choice2.Screen ... FAILED" \
+      "  hosts_test.cc(45): Expected equality of these values:" \
+      "    run.output" "      Which is: \"$banner\\r\\nyours\"" \
+      "    reset_screen()" "      Which is: \"$banner\\r\\nmine\"" \
+      "  With diff:" "  @@ -1,2 +1,2 @@" "   $banner\\r" "  -yours" "  +mine" \
+      "  hosts_test.cc(46): Value of: moved"
   fi
   printf "%s\r\n" "[ RUN      ] Y.Z" "wine: failed to map the shared user data" \
     "[       OK ] Y.Z (3 ms)" \
@@ -85,6 +95,15 @@ status=0
 if [ "$preset" = "${STAND_IN_FAILING:-}" ]; then
   echo "2/4 Test #2: e2e_part0 ........***Failed    1.25 sec"
   echo "the failing output of $preset"
+  printf "%s\n" "[==========] Running 2 tests" "[ RUN      ] Pass.Me" \
+    "a line of a passing case" "[       OK ] Pass.Me (1 ms)" \
+    "" "[ RUN      ] Fail.Me" "x.cc:1: Failure" "the failure of Fail.Me" \
+    "x.cc:2: Failure" "Expected equality of these values:" "  got" \
+    "    Which is: \"a\\nb\"" "  want" "    Which is: \"a\\nc\"" \
+    "With diff:" "@@ -1,2 +1,2 @@" " a" "-b" "+c" "" \
+    "[  FAILED  ] Fail.Me (1 ms)" "" "" "[1/2] Suite.Passed ... ok" \
+    "[2/2] Suite.Failed ... FAILED" "  x.cc(2): the failure of Suite.Failed" \
+    "ok: a passing check"
   status=8
 else
   echo "2/4 Test #2: e2e_part0 ........   Passed    1.25 sec"
@@ -206,10 +225,40 @@ check "only the Windows builds are told how many end-to-end parts" \
   "$(grep -c "^--preset native$" "$work/cmake.log")" -eq 1
 
 run_test STAND_IN_CORES=2 STAND_IN_FAILING=win32
+check "a failed test's output shows its failed cases with their messages" \
+  eval 'grep -qx "        the failure of Fail.Me" "$work/out" &&
+    grep -qx "        \[2/2\] Suite.Failed ... FAILED" "$work/out" &&
+    grep -qx "          x.cc(2): the failure of Suite.Failed" "$work/out"'
+check "and a diff of two values, not the values" \
+  eval 'grep -qx "        -b" "$work/out" && ! grep -q "Which is" "$work/out"'
+check "and none of the cases that passed, nor the blank lines between them" \
+  eval '! grep -q "Pass.Me\|a line of a passing case\|Suite.Passed\|a passing check\|\[====" \
+    "$work/out" && ! awk "/^ *\$/ && blank { found = 1 } { blank = /^ *\$/ }
+      END { exit !found }" "$work/out"'
+check "and says where its whole output is" \
+  grep -qx "        (3 passing or skipped cases left out, and 2 values that a\
+ diff shows: build/win32/Testing/Temporary/LastTest.log has the whole output)" \
+  "$work/out"
 check "a failed part's row names its failed case with gtest's message" \
   has failed "    Faults.Held: faults_test.cc:123: Expected equality of\
- these values: | files() | Which is: \"current\" | expected | Which is:\
- \"first\" | diff: | -current | +first"
+ these values: | files() | expected | where they differ (-: the first, +:\
+ the second):"
+# The rows under a failed case of the summary, from its line on.
+rows_of() {  # CASE
+  part failed | sed -n "/^    $1:/,/^    [^ ]/p" | sed '$d'
+}
+check "and the lines where two screens differ, with the lines around them" \
+  eval '[ "$(rows_of Faults.Held | sed 1d)" = "$(printf "%s\n" \
+    "      @@ -1,5 +1,5 @@" "       kept" "       " "      -current" \
+    "      +first" "       end")" ]'
+check "not the first characters of the screens, which they share" \
+  eval '! rows_of Faults.Held | grep -q "Which is\|00000"'
+check "and so for a case of the end-to-end suite" \
+  eval '[ "$(rows_of Choice2.Screen)" = "$(printf "%s\n" \
+    "    Choice2.Screen: hosts_test.cc(45): Expected equality of these\
+ values: | run.output | reset_screen() | where they differ (-: the first, +:\
+ the second):" "      @@ -1,2 +1,2 @@" \
+    "       $(printf "%096d" 0)..." "      -yours" "      +mine")" ]'
 check "and the message of Wine's that spoiled a run of it" \
   has failed "    Wine could not start a process during: Y.Z (wine: failed\
  to map the shared user data); running it once more, 1 of 3."

@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # The hosted CI's workflow check (tests/workflow/check_workflow.py): it
 # passes the repository's workflow, and bites on copies of it with one
-# fault planted each: actionlint on an unknown runner label, the README
-# check on a run-tests.cmd with another argument than README.md's, one
-# outside a Command Prompt and one whose failure would not fail the job,
+# fault planted each: actionlint on an unknown runner label, the check
+# against docs/testing.md on a run-tests.cmd with another argument than
+# its own, one outside a Command Prompt and one whose failure would not fail the job,
 # the limits check on a job that may write or has no time limit; without
 # the linter installed it fails rather than pass unlinted. The linter's
 # lockfile names no registry.
 set -u
 source "$(dirname "$0")/../lib/check.sh"
-check_workflow=$1 lint_js=$2 modules=$3 workflow=$4 readme=$5 lockfile=$6
+check_workflow=$1 lint_js=$2 modules=$3 workflow=$4 testing_doc=$5
+lockfile=$6
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 show_failure() { cat "$work/out"; }
 
 checked() {  # WORKFLOW [NODE_MODULES]
-  python3 "$check_workflow" "$lint_js" "${2:-$modules}" "$1" "$readme" \
+  python3 "$check_workflow" "$lint_js" "${2:-$modules}" "$1" "$testing_doc" \
     </dev/null >"$work/out" 2>&1
 }
 passes() { checked "$@"; }
@@ -39,7 +40,7 @@ PLANT
 
 check "the workflow passes" passes "$workflow"
 check "linted by actionlint" said "actionlint: ok"
-check "and its command is README.md's" said "the command README.md gives: ok"
+check "and its command is docs/testing.md's" said "the command docs/testing.md gives: ok"
 check "and its jobs' limits hold" said "the jobs' limits: ok"
 
 # Each planted fault: what is replaced, by what, which check fails and
@@ -56,11 +57,11 @@ while IFS='|' read -r name from to part says; do
     check "$name: actionlint passes" said "actionlint: ok"
 done <<'FAULTS'
 an unknown runner label|windows-2022, windows-2025|windows-2022, windows-2099|actionlint|label "windows-2099" is unknown
-another argument than README.md's|run-tests.cmd --disposable|run-tests.cmd --keep|the command README.md gives|where README.md tells a Windows user to run
-no argument, where README.md's has one|run-tests.cmd --disposable|run-tests.cmd|the command README.md gives|where README.md tells a Windows user to run
-another folder than README.md's|cd /d C:\netmend-tests|cd /d C:\tests|the command README.md gives|where README.md tells a Windows user to run
-PowerShell for the Command Prompt|shell: cmd|shell: pwsh|the command README.md gives|not in a Command Prompt
-a failing suite that fails no job|    timeout-minutes: 45|    timeout-minutes: 45{NL}    continue-on-error: true|the command README.md gives|would not fail the job
+another argument than docs/testing.md's|run-tests.cmd --disposable|run-tests.cmd --keep|the command docs/testing.md gives|where docs/testing.md tells a Windows user to run
+no argument, where docs/testing.md's has one|run-tests.cmd --disposable|run-tests.cmd|the command docs/testing.md gives|where docs/testing.md tells a Windows user to run
+another folder than docs/testing.md's|cd /d C:\netmend-tests|cd /d C:\tests|the command docs/testing.md gives|where docs/testing.md tells a Windows user to run
+PowerShell for the Command Prompt|shell: cmd|shell: pwsh|the command docs/testing.md gives|not in a Command Prompt
+a failing suite that fails no job|    timeout-minutes: 45|    timeout-minutes: 45{NL}    continue-on-error: true|the command docs/testing.md gives|would not fail the job
 a job that may write|    needs: build|    needs: build{NL}    permissions:{NL}      contents: write|the jobs' limits|job 'windows' may write
 a job with no time limit|    timeout-minutes: 90{NL}||the jobs' limits|job 'build' has no time limit
 FAULTS

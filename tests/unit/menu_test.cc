@@ -39,16 +39,18 @@ TEST(Menu, EachChoiceRunsItsProcedure) {
       {"3", "3\n3\n", false, false, kExitDone, "{cls}" + kRestoreMenuScreen,
        ""},
       {"4", "4\n", false, false, kExitDone, "{cls}" + kChoice4Screen, ""},
-      {"5 quits", kQuitAnswer + "\n", false, false, kExitDone, "{cls}", ""},
-      {"out of range, in silence", "0\n6\n7\n4\n", false, false, kExitDone,
-       "{cls}" + kChoice4Screen, ""},
+      {"Quit", kQuitAnswer + "\n", false, false, kExitDone, "{cls}", ""},
+      {"out of range, in silence",
+       "0\n" + answer_past_menu(1) + "\n" + answer_past_menu(2) + "\n" +
+           kTroubleshootAnswer + "\n",
+       false, false, kExitDone, "{cls}" + kChoice4Screen, ""},
       {"two characters at a time: 12, then 3", "123\n3\n", false, false,
        kExitDone, "{cls}" + kRestoreMenuScreen, ""},
       {"no answer", "\n", false, false, kExitEndOfInput, "", kInputEndedWord},
       // Choices 1, 4 and 5 take no turn.
       {"1 beside another copy", "1\n", true, false, kExitDone,
        "{cls}" + kChoice1Screen, ""},
-      {"5 beside another copy", kQuitAnswer + "\n", true, false, kExitDone, "{cls}", ""},
+      {"Quit beside another copy", kQuitAnswer + "\n", true, false, kExitDone, "{cls}", ""},
       {"2 beside another copy", "2\n2\n", true, false, kExitAlreadyRunning,
        "", kAlreadyRunning},
       {"3 beside another copy", "3\n3\n", true, false, kExitAlreadyRunning,
@@ -98,7 +100,7 @@ TEST(Menu, NoInterpreterEndsEveryChoiceButQuitWithAWord) {
        kExitNoInterpreter, "", kCannotStart, "\n1\n"},
       {"4, it cannot start", "4\n", true, false, false, kExitNoInterpreter,
        "", kCannotStart, "\n"},
-      {"5, none found", kQuitAnswer + "\n", false, true, false, kExitDone, "", "", "\n"},
+      {"Quit, none found", kQuitAnswer + "\n", false, true, false, kExitDone, "", "", "\n"},
       // Typed in a window of its own: the rest of the answer's line is
       // dropped, and the word stays until Enter.
       {"2 in a window of its own", "2\n\n", false, true, true,
