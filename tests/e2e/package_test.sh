@@ -352,8 +352,8 @@ grep -qxF 'The report is C:\netmend-tests\report.xml.' "$work/clean" ||
   fail "the summary does not name the report"
 grep -q '^Status 0: ' "$work/clean" ||
   fail "the summary does not give the status"
-grep -q "^$(harness_word wine_side) [0-9]" "$work/clean" ||
-  fail "the summary does not count the checks on Wine's side"
+grep -qE "^$(harness_word wine_side) [0-9]+ on Wine [0-9]" "$work/clean" ||
+  fail "the summary does not count the checks on Wine's side on its Wine"
 # The suite's line for each test: "[N/TOTAL] NAME ... ".
 sed -nE 's/^\[ *[0-9]+\/[0-9]+\] ([^ ]+) \.\.\..*/\1/p' "$work/clean" |
   sort -u >"$work/ran"
