@@ -103,11 +103,15 @@ void count(const WineDifference& entry) {
 
 }  // namespace
 
-bool wine_differs(const WineDifference& entry) {
-  if (!is_wine() || entry.seen.empty())
+bool wine_differs_on(const WineDifference& entry, const std::string& wine) {
+  if (wine.empty() || entry.seen.empty())
     return false;
-  const WineSeen* seen = seen_on(entry, wine_version());
+  const WineSeen* seen = seen_on(entry, wine);
   return (seen ? *seen : entry.seen.back()).differs;
+}
+
+bool wine_differs(const WineDifference& entry) {
+  return wine_differs_on(entry, is_wine() ? wine_version() : "");
 }
 
 testing::AssertionResult judge_wine_side(const WineDifference& entry,

@@ -46,6 +46,8 @@ extern const WineDifference kClsWritesNothing;
 // A Wine the entry was never seen on is taken to answer as the newest one
 // it was seen on (its check fails there meanwhile).
 bool wine_differs(const WineDifference& entry);
+// What it answers under the Wine of version |wine| (empty: on Windows).
+bool wine_differs_on(const WineDifference& entry, const std::string& wine);
 
 // The mark: |answer| is the system's answer to |entry|'s question.
 // EXPECT_TRUE(wine_side(kReadOnlyReplaced, replaced)).

@@ -191,6 +191,16 @@ TEST(WineSideMark, AssertsTheSideOfTheWineAtHandAndNamesAWineNeverSeen) {
       EXPECT_TRUE(judge_wine_side(kDiffers, true, "11.0")),
       "Differs: never seen on Wine 11.0, which does what Windows does "
       "(answers yes): look, and enter Wine 11.0 in the entry's Wines");
+  // The code that adapts to an entry follows the same answer: a Wine
+  // never seen is taken for the newest one seen.
+  struct Adapts {
+    const char* wine;
+    bool differs;
+  };
+  for (const Adapts& a : {Adapts{"", false}, Adapts{"8.0", true},
+                          Adapts{"10.0", false}, Adapts{"11.0", false}})
+    EXPECT_EQ(wine_differs_on(kDiffers, a.wine), a.differs)
+        << "Wine \"" << a.wine << "\"";
   for (const WineDifference* entry : {&kSame, &kAgreesEverywhere})
     for (bool answer : {true, false})
       EXPECT_NONFATAL_FAILURE(
