@@ -15,9 +15,10 @@
 # (the tripwires) must be byte for byte as they were. A test that Wine spoiled is run once more, as run_e2e.sh says.
 # The package is started as an administrator starts it: through
 # ELEVATED.exe, whose manifest asks for one (elevated.cc), copied to C:\
-# for the run, as from a Command Prompt opened "as administrator"; a Wine
-# that gives a program started plainly a token of its own (Wine 10, as
-# Windows does) would see the package refuse.
+# for the run, as from a Command Prompt opened "as administrator": a Wine
+# that gives a program started plainly a limited token (Wine 10, as
+# Windows does from a Command Prompt not opened so) would see the package
+# refuse.
 # With --german, the prefix's interpreter answers as a German Windows'
 # does (german_cmd.exe, see there), and must have answered. With --start
 # LIMITED.exe, the same prefix sees instead how the package starts and
