@@ -15,7 +15,7 @@ that differ with a few lines around them) and Wine's message where Wine
 spoiled a run; the cases
 skipped that another part of the same kind of Windows ran, counted apart
 from those not run at all, with their reasons; those run once more and
-why; the checks on Wine's side, by entry; the slowest; and where the logs
+why; the checks on Wine's side, by Wine and entry; the slowest; and where the logs
 are. With --side-by-side the presets' ctest runs at once, else one
 after another. Exit status 0 only when every preset's ctest ended with 0.
 """
@@ -62,9 +62,9 @@ RERUN = re.compile(r"^(%s .*?)\r?$" % re.escape(harness_word("rerun")),
                    re.M)
 GAVE_UP = re.compile(r"^(%s .*?)\r?$" % re.escape(harness_word("gave_up")),
                      re.M)
-# The end-to-end suite's count of the checks that took Wine's side, with
-# each entry's: "N (Entry n, ...)".
-WINE_SIDE = re.compile(r"^%s (\d+)(?: \((.*?)\))?\r?$"
+# The end-to-end suite's count of the checks that took Wine's side, the
+# Wine it ran on and each entry's: "N on Wine 8.0 (Entry n, ...)".
+WINE_SIDE = re.compile(r"^%s (\d+)(?: on Wine (\S+))?(?: \((.*?)\))?\r?$"
                        % re.escape(harness_word("wine_side")), re.M)
 
 
@@ -452,26 +452,33 @@ def failed_cases(text):
 
 
 def wine_side(presets):
-    """The line of the checks that took Wine's side, by entry, over every
-    test's first run (a rerun repeats some of them); None when no test
-    counted them."""
-    total, by_entry, said = 0, {}, False
+    """The line of the checks that took Wine's side, for each Wine they ran
+    on, by entry, over every test's first run (a rerun repeats some of
+    them): "N on Wine 8.0 (Entry n, ...)", the Wines apart by "; "; None
+    when no test counted them."""
+    by_wine = {}  # Wine: [total, {entry: count}]
     for preset in presets:
         for text in sections(preset).values():
             found = WINE_SIDE.search(text)
             if not found:
                 continue
-            said = True
-            total += int(found.group(1))
-            for item in filter(None, (found.group(2) or "").split(", ")):
+            counted = by_wine.setdefault(found.group(2) or "", [0, {}])
+            counted[0] += int(found.group(1))
+            for item in filter(None, (found.group(3) or "").split(", ")):
                 name, count = item.rsplit(" ", 1)
-                by_entry[name] = by_entry.get(name, 0) + int(count)
-    if not said:
+                counted[1][name] = counted[1].get(name, 0) + int(count)
+    if not by_wine:
         return None
-    names = ", ".join(f"{name} {count}"
-                      for name, count in sorted(by_entry.items()))
-    return (f"{harness_word('wine_side')} {total}"
-            + (f" ({names})" if names else ""))
+    lines = []
+    # Oldest Wine first: by the numbers of its version.
+    for wine, (total, by_entry) in sorted(
+            by_wine.items(),
+            key=lambda item: [int(n) for n in re.findall(r"\d+", item[0])]):
+        names = ", ".join(f"{name} {count}"
+                          for name, count in sorted(by_entry.items()))
+        lines.append(f"{total}" + (f" on Wine {wine}" if wine else "")
+                     + (f" ({names})" if names else ""))
+    return f"{harness_word('wine_side')} " + "; ".join(lines)
 
 
 def summary(presets, progress, statuses):

@@ -2,8 +2,12 @@
 // one, as the package's checks need it: with the token User Account
 // Control links to an administrator's (not elevated), or, with
 // --deny-administrators, the own token with the Administrators group made
-// deny-only and every privilege but one dropped. Wine honours both given
-// to CreateProcessAsUser; it runs every other process elevated. Not part
+// deny-only and every privilege but one dropped. Both are made from an
+// administrator's token, so this is started as an administrator starts
+// it (elevated.exe): where the system gave it a limited token itself (Wine
+// 10, as Windows does from a Command Prompt not opened "as
+// administrator"), the token linked to that one is an administrator's.
+// Wine 8 and Wine 10 honour both given to CreateProcessAsUser. Not part
 // of the package: package_test.sh starts the package with it.
 // Usage: limited.exe [--deny-administrators] COMMAND LINE...
 // Ends with the command's status, or 100 when it could not start it.

@@ -13,13 +13,20 @@
 # count of the checks on Wine's side) and no gtest banner or line a test
 # expects on standard error. The tools under the system folders' names
 # (the tripwires) must be byte for byte as they were. A test that Wine spoiled is run once more, as run_e2e.sh says.
+# The package is started as an administrator starts it: through
+# ELEVATED.exe, whose manifest asks for one (elevated.cc), copied to C:\
+# for the run, as from a Command Prompt opened "as administrator": a Wine
+# that gives a program started plainly a limited token (Wine 10, as
+# Windows does from a Command Prompt not opened so) would see the package
+# refuse.
 # With --german, the prefix's interpreter answers as a German Windows'
 # does (german_cmd.exe, see there), and must have answered. With --start
 # LIMITED.exe, the same prefix sees instead how the package starts and
 # refuses to (start_checks below).
 # Usage: package_test.sh [--german GERMAN_CMD_X86.exe GERMAN_CMD_X64.exe]
 #                        [--start LIMITED.exe]
-#                        WINE PACKAGE.zip TRIPWIRE.exe RUN_E2E.sh [MODE]
+#                        WINE PACKAGE.zip TRIPWIRE.exe ELEVATED.exe
+#                        RUN_E2E.sh [MODE]
 # MODE, for the tests of the system's own folder:
 #   --disposable       run-tests.cmd --disposable: they run and pass, and
 #                      the etc folder is back as it was afterwards
@@ -46,7 +53,7 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-wine=$1 package=$2 tripwire=$3 run_e2e=$4 mode=${5:-}
+wine=$1 package=$2 tripwire=$3 elevated=$4 run_e2e=$5 mode=${6:-}
 : "${WINEPREFIX:?}"
 drive_c=$WINEPREFIX/drive_c
 work=$(mktemp -d)
@@ -63,7 +70,7 @@ unmovable() {  # +i or -i
   [ "$mode" = --unmovable-tools ] || return 0
   tool_files | xargs -r chattr "$1"
 }
-trap 'unmovable -i || true; rm -rf "$work"' EXIT
+trap 'unmovable -i || true; rm -rf "$work" "$drive_c/netmend-elevated.exe"' EXIT
 case $mode in
 ""|--disposable|--forced-end|--ctrl-c) ;;
 --unmovable-tools)
@@ -93,6 +100,9 @@ done
 "$wine" regedit /s 'C:\netmend-tripwires.reg' </dev/null >/dev/null 2>&1
 rm -f "$drive_c/netmend-tripwires.reg"
 rm -rf "$drive_c/netmend-tripwire" "$drive_c/netmend-tests"
+# What starts a program as an administrator, as the harness's own.
+cp "$elevated" "$drive_c/netmend-elevated.exe"
+as_administrator='C:\netmend-elevated.exe'
 
 # The German interpreter as the system's cmd.exe of each system folder, the
 # real one beside it in real\cmd.exe; Wine is told to take the file for
@@ -187,25 +197,28 @@ start_checks() {
   admin='open the Command Prompt with "Run as administrator"'
   # Not elevated, as User Account Control starts a Command Prompt; and
   # with the Administrators group made deny-only, which is what XP shows.
-  run linked 'C:\limited.exe' cmd /c "$package_cmd"
+  # Each from an administrator's token, whose linked token is the limited
+  # one.
+  run linked "$as_administrator" 'C:\limited.exe' cmd /c "$package_cmd"
   refused linked "$admin"
-  run deny-only 'C:\limited.exe' --deny-administrators cmd /c "$package_cmd"
+  run deny-only "$as_administrator" 'C:\limited.exe' --deny-administrators \
+    cmd /c "$package_cmd"
   refused deny-only "$admin"
   # A misspelt argument: the usage, which names --disposable.
-  run misspelt cmd /c "$package_cmd" --disposible
+  run misspelt "$as_administrator" cmd /c "$package_cmd" --disposible
   refused misspelt "--disposable"
   grep -q '^Usage: run-tests.cmd' "$work/misspelt.txt" ||
     fail "misspelt: no usage"
   # A second run while one runs: the first goes on and passes.
   rm -f "$work/first"
-  GTEST_FILTER='Cuts.*' "$linux_free_wine" cmd /c "$package_cmd" \
-    >"$work/first" 2>&1 &
+  GTEST_FILTER='Cuts.*' "$linux_free_wine" "$as_administrator" \
+    cmd /c "$package_cmd" >"$work/first" 2>&1 &
   local first=$!
   for _ in $(seq 600); do
     grep -qE '^\[ *1/' "$work/first" && break
     sleep 0.1
   done
-  run second cmd /c "$package_cmd"
+  run second "$as_administrator" cmd /c "$package_cmd"
   refused second "Another run of these tests is going on"
   grep -q '^Status ' "$work/first" &&
     fail "second: the first run had ended before the second one ended"
@@ -215,7 +228,8 @@ start_checks() {
   rm -f "$drive_c/netmend-tests/report.xml"
   # A report that cannot be written: a folder has its name.
   mkdir "$drive_c/netmend-tests/report.xml"
-  GTEST_FILTER='Menu.*' run unwritable cmd /c "$package_cmd"
+  GTEST_FILTER='Menu.*' run unwritable "$as_administrator" cmd /c \
+    "$package_cmd"
   rmdir "$drive_c/netmend-tests/report.xml"
   [ "$status" -eq 0 ] || fail "unwritable: status $status"
   local instead
@@ -265,7 +279,8 @@ ctrl_c() {
   return 0
 }
 if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
-  "$linux_free_wine" cmd /c 'C:\netmend-tests\run-tests.cmd' --disposable \
+  "$linux_free_wine" "$as_administrator" \
+    cmd /c 'C:\netmend-tests\run-tests.cmd' --disposable \
     >"$work/forced" 2>&1 &
   forced=$!
   changed=no
@@ -310,8 +325,9 @@ fi
 disposable=()
 case $mode in --disposable|--unmovable-tools) disposable=(--disposable) ;; esac
 status=0
-bash "$run_e2e" "$linux_free_wine" cmd /c 'C:\netmend-tests\run-tests.cmd' \
-  "${disposable[@]}" | tee "$work/log" || status=$?
+bash "$run_e2e" "$linux_free_wine" "$as_administrator" \
+  cmd /c 'C:\netmend-tests\run-tests.cmd' "${disposable[@]}" |
+  tee "$work/log" || status=$?
 [ "$status" -eq 0 ] || fail "run-tests.cmd ended with status $status"
 if [ -d "$drive_c/netmend-tripwire" ]; then
   fail "a real network tool was started:"
@@ -337,8 +353,8 @@ grep -qxF 'The report is C:\netmend-tests\report.xml.' "$work/clean" ||
   fail "the summary does not name the report"
 grep -q '^Status 0: ' "$work/clean" ||
   fail "the summary does not give the status"
-grep -q "^$(harness_word wine_side) [0-9]" "$work/clean" ||
-  fail "the summary does not count the checks on Wine's side"
+grep -qE "^$(harness_word wine_side) [0-9]+ on Wine [0-9]" "$work/clean" ||
+  fail "the summary does not count the checks on Wine's side on its Wine"
 # The suite's line for each test: "[N/TOTAL] NAME ... ".
 sed -nE 's/^\[ *[0-9]+\/[0-9]+\] ([^ ]+) \.\.\..*/\1/p' "$work/clean" |
   sort -u >"$work/ran"

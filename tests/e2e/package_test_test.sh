@@ -3,7 +3,11 @@
 # through a stand-in for Wine that plays a run of the package in a prefix
 # of files, each case a run that passes or one that breaks one rule (a
 # failing test, a tripwire started, the etc folder or a system tool
-# changed, a summary without its count of checks on Wine's side). Every
+# changed, a summary without its count of checks on Wine's side or
+# without the Wine it counted them on). The stand-in plays a Wine that
+# gives a program started plainly a limited token (Wine 10): the suite
+# refuses unless the package was started through the launcher that asks
+# for an administrator. Every
 # case also sees whether a variable of the Linux side came through to it,
 # and fails if so. A log with the skip at its head and
 # much after it must pass too (no writer in a pipe ended by grep -q).
@@ -26,9 +30,17 @@ if [ -n "${NETMEND_LINUX_SIDE:-}" ]; then
 fi
 case_=$(cat "$WINEPREFIX/case")
 drive_c=$WINEPREFIX/drive_c
+if [ "$1" = 'C:\netmend-elevated.exe' ] && [ -f "$drive_c/netmend-elevated.exe" ]; then
+  elevated=yes
+  shift
+fi
 if [ "$1" != cmd ]; then  # e2e_tests.exe --gtest_list_tests
   printf 'A.\r\n  One\r\nSystemWindowsFolder.\r\n  Two\r\n'
   exit 0
+fi
+if [ -z "${elevated:-}" ]; then
+  printf 'These tests must run as administrator: open the Command Prompt with "Run as administrator" and start run-tests.cmd again.\r\n'
+  exit 2
 fi
 echo '<testsuites/>' >"$drive_c/netmend-tests/report.xml"
 printf '[1/2] SystemWindowsFolder.Two ... skipped: run-tests.cmd --disposable runs it\r\n'
@@ -40,7 +52,11 @@ fi
 printf '[2/2] A.One ... '
 summary() {  # STATUS LINE
   printf 'Skipped: SystemWindowsFolder.Two: run-tests.cmd --disposable runs it\r\n'
-  [ "$case_" = uncounted ] || printf "checks on Wine's side: 1 (ReadOnlyReplaced 1)\r\n"
+  case $case_ in
+  uncounted) ;;
+  no-wine-named) printf "checks on Wine's side: 1 (SystemRootForced 1)\r\n" ;;
+  *) printf "checks on Wine's side: 1 on Wine 10.0 (SystemRootForced 1)\r\n" ;;
+  esac
   printf 'The report is C:\\netmend-tests\\report.xml.\r\n'
   printf '%s\r\n' "$1"
 }
@@ -57,6 +73,7 @@ exit 0
 WINE
 chmod +x "$work/wine"
 echo 'a tripwire' >"$work/tripwire.exe"
+echo 'the launcher' >"$work/elevated.exe"
 printf '@echo off\r\n' >"$work/run-tests.cmd"
 (cd "$work" && python3 -c '
 import zipfile
@@ -71,7 +88,8 @@ case_() {
     >"$prefix/drive_c/windows/system32/drivers/etc/hosts"
   echo "$name" >"$prefix/case"
   NETMEND_LINUX_SIDE=1 WINEPREFIX=$prefix bash "$check" "$work/wine" \
-    "$work/package.zip" "$work/tripwire.exe" "$run_e2e" >"$prefix/out" 2>&1
+    "$work/package.zip" "$work/tripwire.exe" "$work/elevated.exe" "$run_e2e" \
+    >"$prefix/out" 2>&1
   local got=$?
   if [ "$(( got != 0 ))" = "$want" ]; then
     echo "ok: $name"
@@ -89,5 +107,6 @@ case_ tripwire 1
 case_ etc 1
 case_ tool 1
 case_ uncounted 1
+case_ no-wine-named 1
 
 [ "$failures" -eq 0 ]

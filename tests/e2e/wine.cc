@@ -62,6 +62,17 @@ bool is_wine() {
   return wine;
 }
 
+std::string wine_version() {
+  static const std::string version = [] {
+    using Version = const char*(CDECL*)();
+    const auto get = reinterpret_cast<Version>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
+    const char* text = get ? get() : nullptr;
+    return std::string(text ? text : "");
+  }();
+  return version;
+}
+
 std::string commands_windows_dir() {
   return wine_differs(kSystemRootForced) ? system_windows_dir()
                                          : windows_dir();

@@ -10,6 +10,10 @@
 // True under Wine: ntdll has wine_get_version. Asked once.
 bool is_wine();
 
+// The Wine at hand, as wine_get_version gives it ("8.0", "10.0"); empty on
+// Windows. Asked once.
+std::string wine_version();
+
 // The Windows folder %SystemRoot% names in the commands netmend starts.
 // Wine sets SystemRoot to its own folder in every process, whatever the
 // parent gave; Windows passes on the one netmend was given, the tests'

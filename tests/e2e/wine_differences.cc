@@ -1,15 +1,15 @@
 #include "wine_differences.h"
 
-#include <windows.h>
-
 #include <map>
 #include <set>
 
 #include "wine.h"
 
 // Each entry's question is the one its check asks
-// (wine_differences_test.cc); the two answers are Windows' and Wine's.
-const char kSeen[] = "wine-8.0 (Debian 8.0~repack-4)";
+// (wine_differences_test.cc); the two answers are Windows' and Wine's,
+// then the Wines it was seen on: Debian 12's wine-8.0 (Debian
+// 8.0~repack-4) and Debian 13's wine-10.0 (Debian 10.0~repack-6), each
+// with both kinds of Windows.
 
 // Does a process keep the SystemRoot its parent gave it?
 const WineDifference kSystemRootForced = {
@@ -19,7 +19,7 @@ const WineDifference kSystemRootForced = {
     "sets SystemRoot to its own Windows folder in every process: the attrib "
     "commands of choices 2 and 3 act on the system's hosts file, and netsh "
     "writes its log in the system's folder (commands_windows_dir())",
-    true, false, kSeen};
+    true, false, {{"8.0", true}, {"10.0", true}}};
 
 // Is an entry that denies everyone a file's deletion read back from it?
 const WineDifference kNoAccessLists = {
@@ -31,7 +31,7 @@ const WineDifference kNoAccessLists = {
     "mode): such a file opens, an unmovable file is made with Linux's "
     "immutable flag (make_unmovable()), and a list set is not read back "
     "(security_test.cc)",
-    true, false, kSeen};
+    true, false, {{"8.0", true}, {"10.0", true}}};
 
 // Does MoveFileEx replace a read-only file?
 const WineDifference kReadOnlyReplaced = {
@@ -39,7 +39,7 @@ const WineDifference kReadOnlyReplaced = {
     "MoveFileEx refuses to replace a read-only file",
     "MoveFileEx replaces it; netmend refuses that itself first, so the "
     "tests of a read-only backup expect it kept on both",
-    false, true, kSeen};
+    false, true, {{"8.0", true}, {"10.0", false}}};
 
 // Does "attrib -H -R" clear both marks of a hidden, read-only file?
 const WineDifference kAttribLastFlagOnly = {
@@ -47,7 +47,7 @@ const WineDifference kAttribLastFlagOnly = {
     "attrib -H -R clears both marks of a hidden, read-only file",
     "attrib applies only the last of its flags and leaves the file hidden: "
     "the tests look at the marks of a hosts file made anew, never hidden",
-    true, false, kSeen};
+    true, false, {{"8.0", true}, {"10.0", true}}};
 
 // Does the interpreter's cls write a form feed into redirected output?
 const WineDifference kClsWritesNothing = {
@@ -56,15 +56,24 @@ const WineDifference kClsWritesNothing = {
     "Wine's cls writes nothing there, so a screen shows no cls: the tests "
     "take cls's bytes from the system (system_words.cc), and the German "
     "interpreter (german_cmd.cc) writes the form feed",
-    true, false, kSeen};
+    true, false, {{"8.0", true}, {"10.0", true}}};
 
 namespace {
 
-std::string wine_version() {
-  using Version = const char*(CDECL*)();
-  const auto version = reinterpret_cast<Version>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
-  return std::string("Wine ") + (version ? version() : "");
+// What |entry| says of the Wine of version |wine|; null when it was never
+// seen there.
+const WineSeen* seen_on(const WineDifference& entry, const std::string& wine) {
+  for (const WineSeen& seen : entry.seen)
+    if (wine == seen.version)
+      return &seen;
+  return nullptr;
+}
+
+bool differs_anywhere(const WineDifference& entry) {
+  for (const WineSeen& seen : entry.seen)
+    if (seen.differs)
+      return true;
+  return false;
 }
 
 std::map<std::string, int>& counts() {
@@ -94,35 +103,55 @@ void count(const WineDifference& entry) {
 
 }  // namespace
 
-bool wine_differs(const WineDifference&) { return is_wine(); }
+bool wine_differs_on(const WineDifference& entry, const std::string& wine) {
+  if (wine.empty() || entry.seen.empty())
+    return false;
+  const WineSeen* seen = seen_on(entry, wine);
+  return (seen ? *seen : entry.seen.back()).differs;
+}
+
+bool wine_differs(const WineDifference& entry) {
+  return wine_differs_on(entry, is_wine() ? wine_version() : "");
+}
 
 testing::AssertionResult judge_wine_side(const WineDifference& entry,
-                                         bool answer, bool under_wine) {
-  if (!under_wine) {
+                                         bool answer,
+                                         const std::string& wine) {
+  if (wine.empty()) {
     if (answer == entry.windows_answer)
       return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "Windows was expected to do as it does (" << entry.name
            << "): " << entry.windows_does;
   }
-  if (entry.wine_answer == entry.windows_answer)
+  if (entry.wine_answer == entry.windows_answer || !differs_anywhere(entry))
     return testing::AssertionFailure()
-           << entry.name << ": its Wine side is its Windows side, so it "
+           << entry.name << ": no Wine it was seen on differs by it, so it "
            << "marks no difference: the entry can go, and its marks with it "
            << "(wine_differences.cc)";
-  if (answer == entry.wine_answer)
+  const std::string as_windows =
+      answer == entry.windows_answer ? "does what Windows does"
+                                     : "does not do what Windows does";
+  const WineSeen* seen = seen_on(entry, wine);
+  if (!seen)
+    return testing::AssertionFailure()
+           << entry.name << ": never seen on Wine " << wine << ", which "
+           << as_windows << " (" << entry.windows_does << "): look, and "
+           << "enter Wine " << wine << " in the entry's Wines "
+           << "(wine_differences.cc)";
+  if (answer == (seen->differs ? entry.wine_answer : entry.windows_answer))
     return testing::AssertionSuccess();
   return testing::AssertionFailure()
-         << entry.name << ": " << wine_version()
-         << " now does what Windows does (" << entry.windows_does
-         << "), where " << entry.seen << " did not: the entry can go, and "
-         << "its marks with it (wine_differences.cc)";
+         << entry.name << ": Wine " << wine << " now " << as_windows << " ("
+         << entry.windows_does << "), where the entry says it "
+         << (seen->differs ? "does not" : "does")
+         << ": look, and enter what it does (wine_differences.cc)";
 }
 
 testing::AssertionResult wine_side(const WineDifference& entry, bool answer) {
-  testing::AssertionResult result =
-      judge_wine_side(entry, answer, is_wine());
-  if (result && is_wine())
+  const std::string wine = is_wine() ? wine_version() : "";
+  testing::AssertionResult result = judge_wine_side(entry, answer, wine);
+  if (result && !wine.empty() && seen_on(entry, wine)->differs)
     count(entry);
   return result;
 }
@@ -135,5 +164,6 @@ std::string wine_side_summary() {
     names += (names.empty() ? "" : ", ") + name + " " + std::to_string(n);
   }
   return NETMEND_WINE_SIDE " " + std::to_string(total) +
+         (is_wine() ? " on Wine " + wine_version() : "") +
          (names.empty() ? "" : " (" + names + ")");
 }

@@ -155,29 +155,59 @@ TEST(WineDifferences, ClsWritesAFormFeedIntoRedirectedOutput) {
       << ran.output;
 }
 
-// The mark, over entries of the test's own: each side asserted where it
-// is expected, and an entry that marks no difference, or that Wine no
-// longer differs by, fails its check naming the entry.
-TEST(WineSideMark, AssertsTheSideAtHandAndSaysWhenAnEntryCanGo) {
-  static const WineDifference kDiffers = {"Differs", "answers yes",
-                                          "answers no", true, false, "8.0"};
+// The mark, over entries of the test's own: on Windows Windows' answer;
+// under each Wine the side the entry says it takes, Windows' where it
+// agrees; a Wine the entry never saw fails the check naming the entry and
+// that Wine; and an entry that marks no difference on any Wine it knows
+// fails naming the entry.
+TEST(WineSideMark, AssertsTheSideOfTheWineAtHandAndNamesAWineNeverSeen) {
+  static const WineDifference kDiffers = {
+      "Differs", "answers yes", "answers no", true, false,
+      {{"8.0", true}, {"10.0", false}}};
   static const WineDifference kSame = {"Same", "answers yes",
-                                       "answers yes too", true, true, "8.0"};
-  EXPECT_TRUE(judge_wine_side(kDiffers, true, false));
-  EXPECT_FALSE(judge_wine_side(kDiffers, false, false));
-  EXPECT_TRUE(judge_wine_side(kDiffers, false, true));
+                                       "answers yes too", true, true,
+                                       {{"8.0", true}}};
+  static const WineDifference kAgreesEverywhere = {
+      "Agrees", "answers yes", "answers no", true, false, {{"8.0", false}}};
+  struct Case {
+    const char* wine;
+    bool answer, holds;
+  };
+  for (const Case& c : {Case{"", true, true}, Case{"", false, false},
+                        Case{"8.0", false, true}, Case{"8.0", true, false},
+                        Case{"10.0", true, true}, Case{"10.0", false, false},
+                        Case{"11.0", true, false}, Case{"11.0", false, false}})
+    EXPECT_EQ(bool(judge_wine_side(kDiffers, c.answer, c.wine)), c.holds)
+        << "Wine \"" << c.wine << "\", answer " << c.answer;
   EXPECT_NONFATAL_FAILURE(
-      EXPECT_TRUE(judge_wine_side(kDiffers, true, true)),
-      "Differs: Wine ");
+      EXPECT_TRUE(judge_wine_side(kDiffers, true, "8.0")),
+      "Differs: Wine 8.0 now does what Windows does (answers yes), where "
+      "the entry says it does not");
   EXPECT_NONFATAL_FAILURE(
-      EXPECT_TRUE(judge_wine_side(kDiffers, true, true)),
-      " now does what Windows does (answers yes), where 8.0 did not: the "
-      "entry can go");
-  for (bool answer : {true, false})
-    EXPECT_NONFATAL_FAILURE(
-        EXPECT_TRUE(judge_wine_side(kSame, answer, true)),
-        "Same: its Wine side is its Windows side, so it marks no "
-        "difference: the entry can go");
+      EXPECT_TRUE(judge_wine_side(kDiffers, false, "10.0")),
+      "Differs: Wine 10.0 now does not do what Windows does (answers yes), "
+      "where the entry says it does");
+  EXPECT_NONFATAL_FAILURE(
+      EXPECT_TRUE(judge_wine_side(kDiffers, true, "11.0")),
+      "Differs: never seen on Wine 11.0, which does what Windows does "
+      "(answers yes): look, and enter Wine 11.0 in the entry's Wines");
+  // The code that adapts to an entry follows the same answer: a Wine
+  // never seen is taken for the newest one seen.
+  struct Adapts {
+    const char* wine;
+    bool differs;
+  };
+  for (const Adapts& a : {Adapts{"", false}, Adapts{"8.0", true},
+                          Adapts{"10.0", false}, Adapts{"11.0", false}})
+    EXPECT_EQ(wine_differs_on(kDiffers, a.wine), a.differs)
+        << "Wine \"" << a.wine << "\"";
+  for (const WineDifference* entry : {&kSame, &kAgreesEverywhere})
+    for (bool answer : {true, false})
+      EXPECT_NONFATAL_FAILURE(
+          EXPECT_TRUE(judge_wine_side(*entry, answer, "8.0")),
+          std::string(entry->name) +
+              ": no Wine it was seen on differs by it, so it marks no "
+              "difference: the entry can go");
 }
 
 }  // namespace

@@ -41,9 +41,13 @@ exit "${STAND_IN_NPM_STATUS:-0}"'
 # runs, one that e2e_disposable runs and one that it does not (another
 # kind's), a skip the end-to-end suite names in its own lines, a rerun with
 # Wine's message, the suite's count of checks on Wine's side before and
-# after it, and in the failing preset a failed case with gtest's message.
+# after it (on Wine 8.0, but in win64 on Wine 10.0, as if the preset had
+# run on another Debian), and in the failing preset a failed case with
+# gtest's message.
 stand_in ctest '
 preset=$2
+wine=8.0
+[ "$preset" = win64 ] && wine=10.0
 if [ "$3" = -N ]; then echo "Total Tests: 4"; exit 0; fi
 if [ -n "${STAND_IN_CHANGE:-}" ]; then echo changed >>"$STAND_IN_CHANGE"; fi
 if [ -n "${STAND_IN_CHMOD:-}" ]; then chmod 600 "$STAND_IN_CHMOD"; fi
@@ -78,11 +82,11 @@ skip() { printf "%s\r\n" "[ RUN      ] $1" "x_test.cc:5: Skipped" "$2" \
   fi
   printf "%s\r\n" "[ RUN      ] Y.Z" "wine: failed to map the shared user data" \
     "[       OK ] Y.Z (3 ms)" \
-    "checks on Wine'\''s side: 2 (ReadOnlyReplaced 1, SystemRootForced 1)"
+    "checks on Wine'\''s side: 2 on Wine $wine (ReadOnlyReplaced 1, SystemRootForced 1)"
   echo
   echo "Wine could not start a process during: Y.Z (wine: failed to map the shared user data); running it once more, 1 of 3."
   printf "%s\r\n" "[ RUN      ] Y.Z" "[       OK ] Y.Z (3 ms)" \
-    "checks on Wine'\''s side: 1 (SystemRootForced 1)"
+    "checks on Wine'\''s side: 1 on Wine $wine (SystemRootForced 1)"
   echo "3/4 Testing: e2e_disposable"
   printf "%s\r\n" "[ RUN      ] Sys.A" "[       OK ] Sys.A (1 ms)"
   echo "4/4 Testing: e2e_part0_32bit_windows"
@@ -215,8 +219,9 @@ check "the summary names each rerun with Wine's message" \
   has "run once more (and why)" "  win32 e2e_part0: Wine could not start a\
  process during: Y.Z (wine: failed to map the shared user data); running it\
  once more, 1 of 3."
-check "the summary counts the checks on Wine's side of each first run" \
-  grep -qx "checks on Wine's side: 6 (ReadOnlyReplaced 3, SystemRootForced 3)" \
+check "the summary counts the checks on Wine's side of each first run, by Wine" \
+  grep -qx "checks on Wine's side: 4 on Wine 8.0 (ReadOnlyReplaced 2,\
+ SystemRootForced 2); 2 on Wine 10.0 (ReadOnlyReplaced 1, SystemRootForced 1)" \
   "$work/out"
 check "the summary says where the logs are" \
   grep -q "logs: build/ctest-native.log" "$work/out"
