@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/hosts_store.h"
+#include "system/retry.h"
 #include "wine.h"
 
 namespace {
@@ -526,7 +527,7 @@ TEST_F(Unmovable, NeverPossibleMovesAreTriedOnce) {
            kOriginalNotRestored},
       {"reset, hosts immovable, over Lasthosts.bak",
        {"current", "first", "second"}, hosts, kResetRestartLater,
-       int(kMoveTries), reset_screen(kLeftAsItWasWord)},
+       int(kTries), reset_screen(kLeftAsItWasWord)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
