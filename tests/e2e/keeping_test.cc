@@ -43,41 +43,53 @@ TEST_F(Keeping, TheAdvisedOrderAfterTwoResetsLosesNothing) {
   expect_only({second, kAbsent, first});
 }
 
-// A restore of the last backup over a hosts file of the user's ended after
-// each of its renames (closed window, Ctrl+C): every content is under a
-// name a person can find, and the next restore of the last finds the
-// files as they were before, or after, and ends the swap.
-TEST_F(Keeping, ASwapEndedAfterEachMoveIsFinishedByTheNextRun) {
+// A restore over a hosts file of the user's ended after each of its
+// renames (closed window, Ctrl+C), then asked for again as README.txt
+// advises: every content is under a name a person can find meanwhile, and
+// the second run ends where an uncut restore ends and says what it says.
+// Found begun (the user's file in Swaphosts.bak, no backup in place yet),
+// the restore is undone and made again; found with the backup in place,
+// the settling finishes it and the run moves nothing more.
+TEST_F(Keeping, ARestoreEndedAfterEachMoveIsFinishedByTheNextRun) {
+  const std::string kept_last =
+      kLastRestored + console_text(kept_as_word("Lasthosts.bak"));
+  const std::string kept_replaced =
+      kOriginalRestored + console_text(kept_as_word("Replacedhosts.bak"));
   const struct {
     const char* name;
+    std::string input;
     int move;
     Files between;  // the hosts file's own content is in Swaphosts.bak
     Files after;
     std::string said;
   } cases[] = {
-      {"ended after the hosts file went out of the way", 1,
-       {kAbsent, "first", "second"},
-       {"second", "first", "mine"},
-       kLastRestored + console_text(kept_as_word("Lasthosts.bak"))},
-      {"ended after the backup came in", 2,
-       {"second", "first", kAbsent},
-       {"mine", "first", "second"},
-       kLastRestored + console_text(kept_as_word("Lasthosts.bak"))},
+      {"the last, ended after the hosts file went out of the way",
+       kRestoreLast, 1, {kAbsent, "first", "second"},
+       {"second", "first", "mine"}, kept_last},
+      {"the last, ended after the backup came in", kRestoreLast, 2,
+       {"second", "first", kAbsent}, {"second", "first", "mine"}, kept_last},
+      {"the original, ended after the hosts file went out of the way",
+       kRestoreOriginal, 1, {kAbsent, "first", "second"},
+       {"first", kAbsent, "second", "mine"}, kept_replaced},
+      {"the original, ended after the backup came in", kRestoreOriginal, 2,
+       {"first", kAbsent, "second"}, {"first", kAbsent, "second", "mine"},
+       kept_replaced},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     lay_out("mine", "first", "second");
     RunOptions options;
-    options.input = kRestoreLast;
+    options.input = c.input;
     options.environment = test_environment(log_);
     options.cut = {c.move, true};
     Outcome cut = run_netmend(options);
     EXPECT_TRUE(cut.cut_short);
     EXPECT_EQ(read_file(hosts()), c.between.hosts);
+    EXPECT_EQ(read_file(original()), c.between.original);
     EXPECT_EQ(read_file(last()), c.between.last);
     EXPECT_EQ(read_file(swap_name()), "mine");
 
-    Outcome again = run(kRestoreLast);
+    Outcome again = run(c.input);
     EXPECT_EQ(again.status, 0u);
     EXPECT_EQ(again.output, restore_screen(c.said));
     expect_only(c.after);
