@@ -569,25 +569,28 @@ TEST_F(Faults, AHostsFileOpenForWritingGetsNoLineFromTheLook) {
 // A read-only hosts file of the user's is refused by the restore, as the
 // store decides (Windows replaces no read-only file, and one moved aside
 // would stay read-only in Lasthosts.bak, which no later reset could then
-// replace): nothing moves, and it is still read-only. Where the commands
-// act on this very hosts file, choice 3's attrib -R clears the mark first
-// and the restore goes through, keeping it.
+// replace): nothing moves, and it is still read-only. Where choice 3's
+// attrib -R acts on this very hosts file it clears the mark: the test
+// marks it again once that attrib has ended (netmend's third wait: for
+// the turn, for cls, for attrib), as a mark attrib could not clear.
 TEST_F(Faults, ARestoreOverAReadOnlyHostsFileOfTheUsersIsRefused) {
   lay_out("mine", "first", "second");
   apply(Fault::kReadOnly, hosts());
-  Outcome outcome = run(kRestoreLast);
+  RunOptions options;
+  options.input = kRestoreLast;
+  options.cut = {3, true,
+                 [] {
+                   SetFileAttributesA(hosts().c_str(),
+                                      FILE_ATTRIBUTE_READONLY);
+                 },
+                 "WaitForSingleObject"};
+  Outcome outcome = run_netmend(options);
+  EXPECT_TRUE(outcome.finished);
   EXPECT_EQ(outcome.status, 0u);
-  if (commands_hosts() == hosts()) {
-    EXPECT_EQ(outcome.output,
-              restore_screen(kLastRestored +
-                             console_text(kept_as_word("Lasthosts.bak"))));
-    expect_only({"second", "first", "mine"});
-    EXPECT_FALSE(has_attribute(last(), FILE_ATTRIBUTE_READONLY));
-    return;
-  }
   EXPECT_EQ(outcome.output, restore_screen(kLastNotRestored));
   expect_only({"mine", "first", "second"});
   EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(has_attribute(last(), FILE_ATTRIBUTE_READONLY));
 }
 
 }  // namespace
