@@ -21,8 +21,8 @@ std::string system_error(unsigned long error) {
 }
 
 // Whether a failed start may go through when tried again: a loaded system
-// refuses one now and then (Wine: ERROR_... under a parallel load); a
-// file that is not there or is no program never starts.
+// refuses one now and then; a file or folder that is not there, or a file
+// that is no program, never starts.
 bool start_may_pass(unsigned long error) {
   return error != kErrorFileNotFound && error != kErrorPathNotFound &&
          error != kErrorBadExeFormat &&

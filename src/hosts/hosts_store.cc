@@ -81,8 +81,8 @@ bool move_to_free_name(const std::string& from, const std::string& to,
   return move_file(from, to, 0, false, wait);
 }
 
-// What the look into the hosts file saw, tried again while another
-// program holds it; it replaces nothing, so access denied is final.
+// What a look into a file saw, tried again while another program holds
+// it; it replaces nothing, so access denied is final.
 struct HostsLook {
   FileLook look;
   bool holder_waited_out = false;  // it gave up while the file was held
