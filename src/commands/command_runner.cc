@@ -4,6 +4,7 @@
 #include "person/console.h"
 #include "system/environment.h"
 #include "person/input.h"
+#include "system/retry.h"
 
 namespace {
 
@@ -17,6 +18,15 @@ std::string system_error(unsigned long error) {
                            text.back() == ' ' || text.back() == '.'))
     text.pop_back();
   return "error " + std::to_string(error) + (text.empty() ? "" : ": " + text);
+}
+
+// Whether a failed start may go through when tried again: a loaded system
+// refuses one now and then; a file or folder that is not there, or a file
+// that is no program, never starts.
+bool start_may_pass(unsigned long error) {
+  return error != kErrorFileNotFound && error != kErrorPathNotFound &&
+         error != kErrorBadExeFormat &&
+         error != kErrorExeMachineTypeMismatch && error != kErrorDirectory;
 }
 
 }  // namespace
@@ -45,10 +55,17 @@ std::optional<int> try_command(const std::string& line) {
   // /d: the commands stored under AutoRun in the user's Command Processor
   // key, which any program of that user may write, would run before the
   // line, as administrator.
+  // A start refused for a moment is tried again (system/retry.h).
   unsigned long error = 0;
-  const std::optional<int> status = start_interpreter(
-      interpreter, interpreter.short_path + " /d /c " + line, directory,
-      &error);
+  std::optional<int> status;
+  retry_while_refused(
+      [&] {
+        status = start_interpreter(interpreter,
+                                   interpreter.short_path + " /d /c " + line,
+                                   directory, &error);
+        return status ? 0 : error == 0 ? ~0ul : error;
+      },
+      start_may_pass);
   not_run_because =
       status ? "" : interpreter.path + " could not start, " + system_error(error);
   return status;

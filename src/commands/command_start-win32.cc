@@ -8,6 +8,12 @@
 #include "system/process_start-win32.h"
 #include "system/win32_string.h"
 
+static_assert(kErrorFileNotFound == ERROR_FILE_NOT_FOUND &&
+              kErrorPathNotFound == ERROR_PATH_NOT_FOUND &&
+              kErrorBadExeFormat == ERROR_BAD_EXE_FORMAT &&
+              kErrorExeMachineTypeMismatch == ERROR_EXE_MACHINE_TYPE_MISMATCH &&
+              kErrorDirectory == ERROR_DIRECTORY);
+
 namespace {
 
 std::string full_path(const std::string& path) {

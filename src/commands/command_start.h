@@ -17,6 +17,15 @@ struct Interpreter {
 // starts is native too (64-bit Windows has no 32-bit nbtstat).
 const Interpreter& find_interpreter();
 
+// The system's error numbers for a start that can never succeed: the file
+// or its folder is not there, it is no program this Windows runs, or the
+// folder to start it in is none. The same numbers on every Windows.
+constexpr unsigned long kErrorFileNotFound = 2;
+constexpr unsigned long kErrorPathNotFound = 3;
+constexpr unsigned long kErrorBadExeFormat = 193;
+constexpr unsigned long kErrorExeMachineTypeMismatch = 216;
+constexpr unsigned long kErrorDirectory = 267;
+
 // Starts |interpreter| with |command_line| in the folder |directory|, in
 // this console, with this program's standard handles and environment,
 // and waits for it to end. Its exit status, or nothing when it could not

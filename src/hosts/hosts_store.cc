@@ -5,11 +5,12 @@
 #include "system/environment.h"
 #include "system/files.h"
 #include "system/paths.h"
+#include "system/retry.h"
 
 namespace {
 
 // Whose hold on its file a move waits out. The look into the hosts file
-// waits out a holder of it for all of kMoveWaitsMs; when it gave up, a
+// waits out a holder of it for all of kRetryWaitsMs; when it gave up, a
 // move of that file does not wait for the same holder again: one wait in
 // all for a file held for good.
 struct WaitFor {
@@ -30,24 +31,18 @@ bool refused_while_held(unsigned long error, bool replaces_a_file,
   return error == kErrorAccessDenied && replaces_a_file && wait.target;
 }
 
-// Calls |step|, which returns 0 or the system's error number, again after
-// each of kMoveWaitsMs while the file is held: a scanner, an indexer or a
-// backup agent opens a file for a moment right after it changes, which is
-// when it is looked at and moved here. Any other failure is final. True
-// in |gave_up_held| when the last try was still refused for a hold.
+// Calls |step|, which returns 0 or the system's error number, again while
+// the file is held (system/retry.h). True in |gave_up_held| when the last
+// try was still refused for a hold.
 template <typename Step>
 unsigned long while_held(Step step, bool replaces_a_file, WaitFor wait,
                          bool* gave_up_held = nullptr) {
-  for (unsigned tries = 1;; ++tries) {
-    const unsigned long error = step();
-    const bool held = refused_while_held(error, replaces_a_file, wait);
-    if (error == 0 || !held || tries == kMoveTries) {
-      if (gave_up_held)
-        *gave_up_held = error != 0 && held;
-      return error;
-    }
-    sleep_ms(kMoveWaitsMs[tries - 1]);
-  }
+  return retry_while_refused(
+      step,
+      [&](unsigned long error) {
+        return refused_while_held(error, replaces_a_file, wait);
+      },
+      gave_up_held);
 }
 
 // One rename, tried again while the file is held.
@@ -86,29 +81,29 @@ bool move_to_free_name(const std::string& from, const std::string& to,
   return move_file(from, to, 0, false, wait);
 }
 
-// What the look into the hosts file saw, tried again while another
-// program holds it; it replaces nothing, so access denied is final.
+// What a look into a file saw, tried again while another program holds
+// it; it replaces nothing, so access denied is final.
 struct HostsLook {
   FileLook look;
   bool holder_waited_out = false;  // it gave up while the file was held
 };
 
-HostsLook look_into_hosts(const HostsPaths& paths, bool fill_if_empty) {
+HostsLook look_into(const std::string& path, std::string_view text,
+                    bool fill_if_empty) {
   HostsLook seen;
   while_held(
       [&] {
-        seen.look =
-            look_into_file(paths.hosts_file, kDefaultHosts, fill_if_empty);
+        seen.look = look_into_file(path, text, fill_if_empty);
         return seen.look.content == Content::kUnseen ? seen.look.error : 0;
       },
       false, {}, &seen.holder_waited_out);
   return seen;
 }
 
-// Whether the hosts file may hold something of the user's: it was read and
-// is neither empty nor the default line alone, or it could not be read
-// and is not empty.
-bool may_hold_users(const HostsPaths& paths, const FileLook& look) {
+// Whether the file |path| may hold something of the user's: it was read
+// and is neither empty nor the default line alone, or it could not be
+// read and is not empty.
+bool may_hold_users(const std::string& path, const FileLook& look) {
   switch (look.content) {
     case Content::kEmpty:
     case Content::kText:
@@ -118,7 +113,7 @@ bool may_hold_users(const HostsPaths& paths, const FileLook& look) {
     case Content::kUnseen:
       break;
   }
-  return name_attributes(paths.hosts_file).size != 0;
+  return name_attributes(path).size != 0;
 }
 
 // Moves the hosts file, which is there, to its backup: a backup is always
@@ -148,41 +143,82 @@ std::string file_name(const std::string& path) {
   return path.substr(path.find_last_of('\\') + 1);
 }
 
-// Moves |backup| into the place of the hosts file, which holds something
-// of the user's, after moving that file to the free name |keep|; puts it
-// back when the backup cannot follow. Where the hosts file ends is
-// returned in kept_as when it is not in its place.
-HostsRestore restore_keeping(const HostsPaths& paths,
-                             const std::string& backup,
-                             const std::string& keep, WaitFor wait) {
-  if (!move_to_free_name(paths.hosts_file, keep, wait))
-    return {};
-  if (!move_to_free_name(backup, paths.hosts_file)) {
-    if (move_to_free_name(keep, paths.hosts_file))
-      return {};
-    return {false, file_name(keep)};
+// Removes the file |path|, tried again while another program has it open.
+bool remove_file(const std::string& path) {
+  return while_held([&] { return remove_file_once(path); }, false, {}) == 0;
+}
+
+// What the record in Swaphosts.txt says: a restore of ours of that backup
+// had moved, or was about to move, the hosts file to Swaphosts.bak.
+enum class Record { kNone, kEmpty, kOfLast, kOfOriginal, kUsers, kUnseen };
+
+// The record's whole text decides; a file that holds anything else is not
+// ours. Each look is tried again while the record is held.
+Record read_record(const HostsPaths& paths) {
+  const NameAttributes name = name_attributes(paths.swap_record);
+  if (!name.taken)
+    return Record::kNone;
+  if (name.folder)
+    return Record::kUsers;
+  for (HostsBackup backup : {HostsBackup::kLast, HostsBackup::kOriginal}) {
+    switch (look_into(paths.swap_record, swap_record_text(backup), false)
+                .look.content) {
+      case Content::kText:
+        return backup == HostsBackup::kLast ? Record::kOfLast
+                                            : Record::kOfOriginal;
+      case Content::kEmpty:
+        return Record::kEmpty;
+      case Content::kUnseen:
+        return Record::kUnseen;
+      case Content::kOther:
+        break;
+    }
   }
-  // The swap name is only a step on the way to Lasthosts.bak, which the
-  // backup has just left.
-  if (keep == paths.swap && move_to_free_name(keep, paths.last_backup))
-    return {true, file_name(paths.last_backup)};
-  return {true, file_name(keep)};
+  return Record::kUsers;
+}
+
+// What a restore moved out of the hosts file's place, in Swaphosts.bak,
+// judged by what was moved: whether it may hold something of the user's.
+// A holder of it that the look waited out is not waited for again.
+struct Swapped {
+  bool users = false;
+  WaitFor wait;
+};
+
+Swapped look_into_swapped(const HostsPaths& paths) {
+  const HostsLook seen = look_into(paths.swap, kDefaultHosts, false);
+  return {may_hold_users(paths.swap, seen.look),
+          {!seen.holder_waited_out, true}};
+}
+
+// Moves the file in Swaphosts.bak on: when it may hold something of the
+// user's, to Lasthosts.bak where that name is free, else to
+// Replacedhosts.bak; else it is removed. True in |done| when it is gone
+// from Swaphosts.bak; |kept_as| names where it is when it holds something
+// of the user's.
+struct Kept {
+  bool done = false;
+  std::string kept_as;
+};
+
+Kept keep_swapped(const HostsPaths& paths, const Swapped& swapped) {
+  if (!swapped.users)
+    return {remove_file(paths.swap), ""};
+  for (const std::string* keep : {&paths.last_backup, &paths.replaced_hosts})
+    if (name_is_free(*keep))
+      return move_to_free_name(paths.swap, *keep, swapped.wait)
+                 ? Kept{true, file_name(*keep)}
+                 : Kept{false, file_name(paths.swap)};
+  return {false, file_name(paths.swap)};
 }
 
 }  // namespace
 
-// A restore of the last backup that was ended between its renames left
-// the former hosts file under the swap name: it goes back where the hosts
-// file is free (the backup never came), else on to Lasthosts.bak (the
-// backup is in place). Each is one rename to a free name.
-void settle_hosts_files() {
-  const HostsPaths paths = hosts_paths();
-  if (!file_exists(paths.swap))
-    return;
-  if (name_is_free(paths.hosts_file))
-    move_to_free_name(paths.swap, paths.hosts_file);
-  else if (name_is_free(paths.last_backup))
-    move_to_free_name(paths.swap, paths.last_backup);
+std::string swap_record_text(HostsBackup backup) {
+  return std::string("netmend is restoring ") +
+         (backup == HostsBackup::kLast ? "Lasthosts.bak"
+                                       : "Originalhosts.bak") +
+         "; Swaphosts.bak is the hosts file that was in its place.\r\n";
 }
 
 HostsPaths hosts_paths() {
@@ -190,15 +226,19 @@ HostsPaths hosts_paths() {
   if (!is_absolute_path(windir))
     windir = system_windows_directory();
   const std::string etc = windir + "\\system32\\drivers\\etc\\";
-  return {etc + "hosts", etc + "Originalhosts.bak", etc + "Lasthosts.bak",
-          etc + "Replacedhosts.bak", etc + "Swaphosts.bak"};
+  return {etc + "hosts",         etc + "Originalhosts.bak",
+          etc + "Lasthosts.bak", etc + "Replacedhosts.bak",
+          etc + "Swaphosts.bak", etc + "Swaphosts.txt"};
 }
 
 // Each outcome is what the step itself returned: another program may put
 // a file under a name between two steps.
 HostsReset reset_hosts_file() {
-  settle_hosts_files();
+  const HostsSettled settled = settle_hosts_files();
   const HostsPaths paths = hosts_paths();
+  if (settled.stuck)
+    return file_exists(paths.hosts_file) ? HostsReset::kLeftAsItWas
+                                         : HostsReset::kNotCreated;
   if (!file_exists(paths.hosts_file))
     return write_default_hosts(paths) ? HostsReset::kCreated
                                       : HostsReset::kNotCreated;
@@ -207,7 +247,7 @@ HostsReset reset_hosts_file() {
   // earlier reset wrote, would push a backup out for nothing: the user's
   // own file in Lasthosts.bak when choice 2 is run twice. So would one
   // that could not be read, if it held the default line.
-  const HostsLook seen = look_into_hosts(paths, true);
+  const HostsLook seen = look_into(paths.hosts_file, kDefaultHosts, true);
   switch (seen.look.content) {
     case Content::kEmpty:
       return seen.look.filled ? HostsReset::kEmptyFilled
@@ -233,31 +273,101 @@ HostsReset reset_hosts_file() {
                                     : HostsReset::kBackedUpNotWritten;
 }
 
-bool backup_exists(HostsBackup backup) {
-  settle_hosts_files();
-  return file_exists(backup_path(hosts_paths(), backup));
+
+HostsSettled settle_hosts_files() {
+  const HostsPaths paths = hosts_paths();
+  const Record record = read_record(paths);
+  HostsSettled settled;
+  switch (record) {
+    case Record::kNone:
+    case Record::kUsers:
+      return settled;
+    case Record::kEmpty:
+      remove_file(paths.swap_record);
+      return settled;
+    case Record::kUnseen:
+      // Held for good: whether Swaphosts.bak is ours is not known.
+      settled.stuck = file_exists(paths.swap);
+      return settled;
+    case Record::kOfLast:
+    case Record::kOfOriginal:
+      break;
+  }
+  if (file_exists(paths.swap)) {
+    const NameAttributes hosts = name_attributes(paths.hosts_file);
+    if (!hosts.taken) {
+      settled.stuck = !move_to_free_name(paths.swap, paths.hosts_file);
+    } else if (hosts.folder) {
+      settled.stuck = true;
+    } else {
+      const Kept kept = keep_swapped(paths, look_into_swapped(paths));
+      settled.stuck = !kept.done;
+      if (kept.done) {
+        settled.finished = record == Record::kOfLast ? HostsBackup::kLast
+                                                      : HostsBackup::kOriginal;
+        settled.kept_as = kept.kept_as;
+      }
+    }
+  }
+  if (!settled.stuck)
+    remove_file(paths.swap_record);
+  return settled;
 }
 
-HostsRestore restore_backup(HostsBackup which) {
-  settle_hosts_files();
+bool backup_exists(HostsBackup backup, const HostsSettled& settled) {
+  return settled.finished == backup ||
+         file_exists(backup_path(hosts_paths(), backup));
+}
+
+HostsRestore restore_backup(HostsBackup which, const HostsSettled& settled) {
+  if (settled.stuck)
+    return {};
+  if (settled.finished == which)
+    return {true, settled.kept_as};
   const HostsPaths paths = hosts_paths();
   const std::string& backup = backup_path(paths, which);
   const NameAttributes hosts = name_attributes(paths.hosts_file);
   if (never_replaced(hosts))
     return {};
-  const HostsLook seen =
-      hosts.taken ? look_into_hosts(paths, false) : HostsLook{};
-  if (!hosts.taken || !may_hold_users(paths, seen.look))
-    return {move_over(backup, paths.hosts_file,
-                      {true, !seen.holder_waited_out}),
-            ""};
-  // Restoring the last backup frees Lasthosts.bak for the hosts file it
-  // replaces, by way of the swap name; restoring the original, the hosts
-  // file takes Lasthosts.bak where it is free, else a name of its own.
-  std::string keep = paths.swap;
-  if (which == HostsBackup::kOriginal)
-    keep = name_is_free(paths.last_backup) ? paths.last_backup
-                                           : paths.replaced_hosts;
-  return restore_keeping(paths, backup, keep,
-                         {!seen.holder_waited_out, true});
+  if (!hosts.taken)
+    return {move_to_free_name(backup, paths.hosts_file), ""};
+  // The hosts file goes out of the way to Swaphosts.bak, which the record
+  // made first says is ours.
+  if (!name_is_free(paths.swap) || !name_is_free(paths.swap_record))
+    return {};
+  if (!create_new_file(paths.swap_record, swap_record_text(which))) {
+    if (read_record(paths) == Record::kEmpty)
+      remove_file(paths.swap_record);
+    return {};
+  }
+  if (!move_to_free_name(paths.hosts_file, paths.swap)) {
+    remove_file(paths.swap_record);
+    return {};
+  }
+  // What was moved is judged: a file of the user's needs a name to keep
+  // it, which restoring the original may not find.
+  const Swapped swapped = look_into_swapped(paths);
+  const bool kept_somewhere = which == HostsBackup::kLast ||
+                              name_is_free(paths.last_backup) ||
+                              name_is_free(paths.replaced_hosts);
+  HostsRestore restore;
+  if (swapped.users && !kept_somewhere) {
+    if (!move_to_free_name(paths.swap, paths.hosts_file, swapped.wait))
+      return {false, file_name(paths.swap)};  // the record stays with it
+    remove_file(paths.swap_record);
+    return {};
+  }
+  restore.restored = move_to_free_name(backup, paths.hosts_file);
+  if (!restore.restored &&
+      move_to_free_name(paths.swap, paths.hosts_file, swapped.wait)) {
+    remove_file(paths.swap_record);
+    return {};
+  }
+  // In place of the restored backup, or, when another program has put a
+  // file under the hosts file's name meanwhile, beside it.
+  const Kept kept = keep_swapped(paths, swapped);
+  if (kept.done)
+    remove_file(paths.swap_record);
+  restore.kept_as = kept.kept_as;
+  return restore;
 }

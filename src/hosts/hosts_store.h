@@ -9,6 +9,7 @@
 #ifndef NETMEND_HOSTS_HOSTS_STORE_H_
 #define NETMEND_HOSTS_HOSTS_STORE_H_
 
+#include <optional>
 #include <string>
 
 struct HostsPaths {
@@ -18,10 +19,14 @@ struct HostsPaths {
   // Where a restore keeps a hosts file of the user's that no free backup
   // name can take (restoring the original while Lasthosts.bak is there).
   std::string replaced_hosts;
-  // The name of our own that a restore of the last backup passes the
-  // hosts file through on its way to Lasthosts.bak; the next reset or
-  // restore finishes or undoes a swap that was ended there.
+  // The name of our own that a restore passes the hosts file through: it
+  // is moved there before anything else, judged by what was moved, and
+  // then kept or removed (restore_backup()).
   std::string swap;
+  // The record that says Swaphosts.bak is ours, and which backup the
+  // restore puts in place: made, whole, before the hosts file moves there,
+  // and removed once it has left.
+  std::string swap_record;
 };
 
 // The hosts file as the commands run around its moves name it: through
@@ -34,31 +39,15 @@ constexpr char kHostsForCommands[] =
 constexpr char kDefaultHosts[] = "127.0.0.1       localhost";
 
 // Every move here is one rename, onto the disk before it returns. A move,
-// or the look into the hosts file before a reset's move, refused because
-// another program has the file open (a scanner glancing at a file that
-// just changed) is tried again after each of these waits, in milliseconds;
-// one that can never succeed fails at once.
-constexpr unsigned kMoveWaitsMs[] = {10, 20, 40, 80, 160, 320, 500, 500, 500};
-constexpr unsigned kMoveTries = sizeof kMoveWaitsMs / sizeof *kMoveWaitsMs + 1;
-constexpr unsigned kMoveWaitedMs = [] {
-  unsigned total = 0;
-  for (unsigned ms : kMoveWaitsMs)
-    total += ms;
-  return total;
-}();
-static_assert(kMoveTries == 10 && kMoveWaitedMs == 2130,
-              "README.txt and CHANGELOG.md say: about two seconds");
+// a removal or a look into a file refused because another program has
+// the file open is tried again as system/retry.h says; one that can
+// never succeed fails at once.
 
 // The paths under the directory named by windir, or under the system's
 // own Windows directory when windir is unset, empty or relative (a
 // relative one would name a folder under the current one). The store
 // forms them itself at each operation; they are here for the tests.
 HostsPaths hosts_paths();
-
-// Finishes or undoes a restore that was ended between its renames (closed
-// window, Ctrl+C, power), so that each file is under its own name again.
-// Every operation below does it first.
-void settle_hosts_files();
 
 // What reset_hosts_file() did.
 enum class HostsReset {
@@ -83,12 +72,45 @@ enum class HostsReset {
 // empty one), nor does one that could not be read whose size could be
 // the line's. A hosts file that is still there, whatever kept it from its
 // backup, is never written over.
+// A restore of ours that an earlier run ended is settled first (see
+// settle_hosts_files()); while one cannot be, the files are left as they
+// are.
 HostsReset reset_hosts_file();
 
 enum class HostsBackup { kOriginal, kLast };
 
-// True when the backup is there to be restored.
-bool backup_exists(HostsBackup backup);
+// What Swaphosts.txt holds, whole, while a restore of |backup| is under
+// way: words no file of the user's holds by chance. Here for the tests.
+std::string swap_record_text(HostsBackup backup);
+
+// What settle_hosts_files() found of a restore that an earlier run ended
+// (closed window, Ctrl+C, power).
+struct HostsSettled {
+  // The restore it finished: that backup is the hosts file now, and the
+  // file that was in place is where |kept_as| names (empty: it held
+  // nothing of the user's and is gone).
+  std::optional<HostsBackup> finished;
+  std::string kept_as;
+  // Swaphosts.bak of ours is still there: another program holds it, or
+  // the names it goes to are taken. Nothing else may move meanwhile.
+  bool stuck = false;
+};
+
+// Settles what a restore ended between its steps left: Swaphosts.bak is
+// ours only while Swaphosts.txt holds one of our records, whole. Then
+// Swaphosts.bak goes back to the hosts file's name when that is free (the
+// backup never came), else the restore is finished: it is kept or removed
+// as restore_backup() keeps or removes it. A record with no Swaphosts.bak
+// is removed, and so is an empty one (a run ended between making it and
+// writing it, before any move). Any other Swaphosts.bak or Swaphosts.txt
+// is the user's, never moved or removed. Each operation settles once,
+// first: reset_hosts_file() itself, a restore before it asks
+// backup_exists(), with what this returned.
+HostsSettled settle_hosts_files();
+
+// True when the backup is there to be restored, or |settled| finished
+// its restore.
+bool backup_exists(HostsBackup backup, const HostsSettled& settled);
 
 // What restore_backup() did.
 struct HostsRestore {
@@ -99,11 +121,18 @@ struct HostsRestore {
   std::string kept_as;
 };
 
-// Moves |backup| into the place of the hosts file. A hosts file there that
-// may hold something of the user's goes first to Lasthosts.bak when that
-// name is free or this very restore frees it, else to Replacedhosts.bak:
-// nothing of the user's is replaced. When the backup cannot be moved in,
-// the hosts file is put back where it was.
-HostsRestore restore_backup(HostsBackup backup);
+// Moves |backup| into the place of the hosts file. A hosts file there is
+// first moved to Swaphosts.bak (a read-only one or a folder is never
+// moved: the restore fails), with the record made before, so that what
+// is judged is what was moved: a write by another program before that
+// move goes with the file, and none after it can reach it. One that may
+// hold something of the user's then goes on to Lasthosts.bak when that
+// name is free or this very restore freed it, else to Replacedhosts.bak:
+// nothing of the user's is replaced; one that holds nothing of the
+// user's is removed. When no name can keep it (restoring the original
+// while both are taken), or the backup cannot be moved in, it is put
+// back where it was. A restore that |settled| finished moves nothing
+// more and says what that one did; one that is stuck moves nothing.
+HostsRestore restore_backup(HostsBackup backup, const HostsSettled& settled);
 
 #endif  // NETMEND_HOSTS_HOSTS_STORE_H_

@@ -6,19 +6,21 @@
 
 namespace {
 
-// Puts |backup| in place of the hosts file, its protection lifted for the
-// move and set again after it. Writes |restored| once the backup is in
-// place, |failed| when it is not; |missing| when there is no such backup.
-// Then, when the hosts file that was in place is kept under another name,
-// which one.
+// Settles what an earlier run ended in the middle of, then puts |backup|
+// in place of the hosts file, its protection lifted for the move and set
+// again after it; a restore of it that the settling finished is not done
+// twice. Writes |restored| once the backup is in place, |failed| when it
+// is not; |missing| when there is no such backup. Then, when the hosts
+// file that was in place is kept under another name, which one.
 void restore(HostsBackup backup, const char* restored, const char* failed,
              const char* missing) {
-  if (!backup_exists(backup)) {
+  const HostsSettled settled = settle_hosts_files();
+  if (!backup_exists(backup, settled)) {
     console_write(missing);
     return;
   }
   run_command(std::string("attrib -H -R ") + kHostsForCommands);
-  const HostsRestore restore = restore_backup(backup);
+  const HostsRestore restore = restore_backup(backup, settled);
   run_command(std::string("attrib +R ") + kHostsForCommands);
   console_write(restore.restored ? restored : failed);
   if (!restore.kept_as.empty())

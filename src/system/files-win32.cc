@@ -27,6 +27,12 @@ unsigned long move_file_once(const std::string& from, const std::string& to,
   return GetLastError();
 }
 
+unsigned long remove_file_once(const std::string& path) {
+  if (DeleteFileA(path.c_str()))
+    return 0;
+  return GetLastError();
+}
+
 namespace {
 
 bool write_all(HANDLE file, std::string_view text) {

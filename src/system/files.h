@@ -35,6 +35,10 @@ constexpr unsigned kMoveWriteThrough = 0x8;
 unsigned long move_file_once(const std::string& from, const std::string& to,
                              unsigned flags);
 
+// One DeleteFile of |path|, no more: 0 when it is gone, else the system's
+// error number.
+unsigned long remove_file_once(const std::string& path);
+
 // Creates the file |path|, which must not exist yet, writes |text| into it
 // onto the disk and closes it. True when all of |text| was written.
 bool create_new_file(const std::string& path, std::string_view text);

@@ -4,6 +4,8 @@
 // that are not the program's, even with names like its own, stay as they
 // are.
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "hosts_fixture.h"
 
@@ -49,18 +51,28 @@ TEST_F(Cuts, NextRunFindsTheStateBeforeOrAfterTheMove) {
        kRestoreMenu + restore_commands_without_hosts() +
            kOriginalRestored,
        {"current", kAbsent, kAbsent}},
-      {"restore of the last, before its move", {kDefaultLine, "first", "second"},
-       kRestoreLast, {1, false}, {kDefaultLine, "first", "second"}, kRestoreLast,
-       restore_screen(kLastRestored),
+      // A restore over a hosts file makes its record first, then moves
+      // the hosts file to Swaphosts.bak, the backup in, and removes what
+      // it moved when it holds nothing of the user's.
+      {"restore of the last, before its first move",
+       {kDefaultLine, "first", "second"}, kRestoreLast, {1, false},
+       {kDefaultLine, "first", "second", kAbsent, kAbsent, true},
+       kRestoreLast, restore_screen(kLastRestored),
        {"second", "first", kAbsent}},
-      {"restore of the last, after its move", {kDefaultLine, "first", "second"},
-       kRestoreLast, {1, true}, {"second", "first", kAbsent}, kRestoreLast,
-       kRestoreMenu + kNoLast,
+      {"restore of the last, after its first move",
+       {kDefaultLine, "first", "second"}, kRestoreLast, {1, true},
+       {kAbsent, "first", "second", kAbsent, kDefaultLine, true},
+       kRestoreLast, restore_screen(kLastRestored),
        {"second", "first", kAbsent}},
-      {"restore of the original, after its move",
+      {"restore of the last, after its second move",
+       {kDefaultLine, "first", "second"}, kRestoreLast, {2, true},
+       {"second", "first", kAbsent, kAbsent, kDefaultLine, true},
+       kRestoreLast, restore_screen(kLastRestored),
+       {"second", "first", kAbsent}},
+      {"restore of the original, after its first move",
        {kDefaultLine, "first", "second"}, kRestoreOriginal, {1, true},
-       {"first", kAbsent, "second"}, kResetRestartLater, reset_screen(),
-       {kDefaultLine, "first", "second"}},
+       {kAbsent, "first", "second", kAbsent, kDefaultLine, true},
+       kResetRestartLater, reset_screen(), {kDefaultLine, "first", "second"}},
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,12 +104,14 @@ TEST_F(Cuts, ChainsOfCutRunsLoseNothing) {
     Files before;
     std::vector<Step> steps;
   } chains[] = {
-      // The restored original is the hosts file in use; the reset cut after
+      // The restored original is the hosts file in use (the reset's
+      // settling removes the default file it replaced); the reset cut after
       // moving it keeps it as the original backup, and the next reset finds
       // no hosts file and leaves both backups alone.
       {"restore of the original, reset, reset",
        {kDefaultLine, "first", "second"},
-       {{kRestoreOriginal, {1, true}, {"first", kAbsent, "second"}},
+       {{kRestoreOriginal, {2, true},
+         {"first", kAbsent, "second", kAbsent, kDefaultLine, true}},
         {kResetRestartLater, {1, true}, {kAbsent, "first", "second"}},
         {kResetRestartLater, {}, {kDefaultLine, "first", "second"}}}},
       // The reset cut after its move has made the user's hosts file the last
@@ -265,6 +279,105 @@ TEST_F(OthersFiles, SimilarNamesAreLeftAlone) {
     EXPECT_EQ(outcome.output, c.output);
     expect_only(c.after);
     EXPECT_EQ(read_file(similar_name(c.beside())), "not netmend's");
+  }
+}
+
+// A Swaphosts.bak or a Swaphosts.txt that netmend did not leave is the
+// user's: no run moves, replaces or removes it, whatever the other files
+// are; a restore that needs the name (one over a hosts file, which passes
+// through Swaphosts.bak) is refused as for any taken name, and one with
+// no hosts file to keep goes on without it.
+TEST_F(OthersFiles, TheProgramsOwnNamesOfTheUsersAreLeftAlone) {
+  const std::string theirs = "the user's own\r\n";
+  const struct {
+    const char* name;
+    Files before;
+    std::string (*own)();  // the name of netmend's the user's file has
+    std::string input, output;
+    Files after;
+  } cases[] = {
+      // Lasthosts.bak free, which a swap ended after its backup came in
+      // would free.
+      {"Swaphosts.bak, no Lasthosts.bak, reset",
+       {"current", "first", kAbsent}, swap_name, kResetRestartLater,
+       reset_screen(), {kDefaultLine, "first", "current"}},
+      // No hosts file, which a swap ended before its backup came in
+      // would leave.
+      {"Swaphosts.bak, no hosts file, restore of the last",
+       {kAbsent, "first", "second"}, swap_name, kRestoreLast,
+       kRestoreMenu + restore_commands_without_hosts() + kLastRestored,
+       {"second", "first", kAbsent}},
+      {"Swaphosts.bak, a hosts file of the user's, restore of the last",
+       {"mine", "first", "second"}, swap_name, kRestoreLast,
+       restore_screen(kLastNotRestored), {"mine", "first", "second"}},
+      {"Swaphosts.txt, a hosts file of the user's, restore of the original",
+       {"mine", "first", "second"}, swap_record, kRestoreOriginal,
+       restore_screen(kOriginalNotRestored), {"mine", "first", "second"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out(c.before);
+    write_file(c.own(), theirs);
+    others_.insert(c.own().substr(etc_dir().size() + 1));
+    Outcome outcome = run(c.input);
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, c.output);
+    EXPECT_EQ(read_file(hosts()), c.after.hosts);
+    EXPECT_EQ(read_file(original()), c.after.original);
+    EXPECT_EQ(read_file(last()), c.after.last);
+    EXPECT_EQ(read_file(c.own()), theirs);
+    EXPECT_EQ(etc_files(), [&] {
+      std::set<std::string> names = others_;
+      for (const auto& [content, name] :
+           {std::pair{c.after.hosts, "hosts"},
+            std::pair{c.after.original, "Originalhosts.bak"},
+            std::pair{c.after.last, "Lasthosts.bak"}})
+        if (content != kAbsent)
+          names.insert(name);
+      return names;
+    }());
+    remove_any(c.own());
+  }
+}
+
+// Another program writes its entry into the hosts file while netmend,
+// paused before each move of a restore over the default hosts file in
+// turn, is between its steps: the entry is kept (it went with the file
+// netmend judged, or it is the hosts file netmend found in its way), and
+// the screen says what became of the restore.
+TEST_F(Cuts, AWriteIntoHostsDuringARestoreIsKept) {
+  const std::string entry = "10.0.0.9        theirs.home\r\n";
+  const auto write_entry = [&] {
+    const std::string was = read_file(hosts());
+    write_file(hosts(), (was == kAbsent ? "" : was + "\r\n") + entry);
+  };
+  const std::string with_entry = kDefaultLine + "\r\n" + entry;
+  const struct {
+    const char* name;
+    int move;
+    Files after;
+    std::string said;
+  } cases[] = {
+      // Before the hosts file goes out of the way: it holds the entry when
+      // netmend looks into it, and is kept.
+      {"before the first move", 1, {"second", "first", with_entry},
+       kLastRestored + console_text(kept_as_word("Lasthosts.bak"))},
+      // After it was looked at, out of the way: the entry makes a new
+      // hosts file, which the backup does not replace.
+      {"before the second move", 2, {entry, "first", "second"},
+       kLastNotRestored},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out(kDefaultLine, "first", "second");
+    RunOptions options;
+    options.input = kRestoreLast;
+    options.cut = {c.move, false, write_entry};
+    Outcome outcome = run_netmend(options);
+    EXPECT_FALSE(outcome.cut_short);
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.output, restore_screen(c.said));
+    expect_only(c.after);
   }
 }
 

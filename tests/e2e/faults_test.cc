@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/hosts_store.h"
+#include "system/retry.h"
 #include "wine.h"
 
 namespace {
@@ -17,6 +18,7 @@ enum class Fault {
   kReadSharingWrite,
   kReadWriteSharingWrite,
   kReadSharingWriteDelete,
+  kWritingSharingReadWrite,
   kReadOnly,
   kFolder,
   kImmovable
@@ -47,7 +49,8 @@ bool can_change(const std::string& path) {
 // editor or a scanner may hold it), held for reading (and writing) with
 // write sharing only (others may write it but neither read, move nor
 // delete it), held for reading with write and delete sharing (others may
-// move it away, but no file may take its name), made read-only, a folder
+// move it away, but no file may take its name), held for writing with read
+// and write sharing (an editor about to save it), made read-only, a folder
 // in the file's place, or a file that cannot be renamed at all (see
 // make_unmovable() in wine.h).
 struct FaultCase {
@@ -77,15 +80,20 @@ class Faults : public HostsFiles {
       case Fault::kHeldForReading:
       case Fault::kReadSharingWrite:
       case Fault::kReadWriteSharingWrite:
-      case Fault::kReadSharingWriteDelete: {
+      case Fault::kReadSharingWriteDelete:
+      case Fault::kWritingSharingReadWrite: {
         const DWORD sharing =
             fault == Fault::kHeldOpen         ? 0
             : fault == Fault::kHeldForReading ? FILE_SHARE_READ
             : fault == Fault::kReadSharingWriteDelete
                 ? FILE_SHARE_WRITE | FILE_SHARE_DELETE
+            : fault == Fault::kWritingSharingReadWrite
+                ? FILE_SHARE_READ | FILE_SHARE_WRITE
                 : FILE_SHARE_WRITE;
         const DWORD access = fault == Fault::kReadWriteSharingWrite
                                  ? GENERIC_READ | GENERIC_WRITE
+                             : fault == Fault::kWritingSharingReadWrite
+                                 ? GENERIC_WRITE
                                  : GENERIC_READ;
         HANDLE h = CreateFileA(path.c_str(), access, sharing, nullptr,
                                OPEN_EXISTING, 0, nullptr);
@@ -526,7 +534,7 @@ TEST_F(Unmovable, NeverPossibleMovesAreTriedOnce) {
            kOriginalNotRestored},
       {"reset, hosts immovable, over Lasthosts.bak",
        {"current", "first", "second"}, hosts, kResetRestartLater,
-       int(kMoveTries), reset_screen(kLeftAsItWasWord)},
+       int(kTries), reset_screen(kLeftAsItWasWord)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -542,6 +550,47 @@ TEST_F(Unmovable, NeverPossibleMovesAreTriedOnce) {
     EXPECT_EQ(outcome.calls, c.moves);
     expect_only(c.before);
   }
+}
+
+// A hosts file that another program has open for writing (it lets others
+// read and write it too) is not written by netmend's look before a reset:
+// the look shares no writing, so an empty one stays empty for the writer,
+// and the screen says the default could not be set.
+TEST_F(Faults, AHostsFileOpenForWritingGetsNoLineFromTheLook) {
+  lay_out("", "first", "mine");
+  apply(Fault::kWritingSharingReadWrite, hosts());
+  Outcome outcome = run(kResetRestartLater);
+  release();
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, reset_screen(kNotWrittenWord));
+  expect_only({"", "first", "mine"});
+}
+
+// A read-only hosts file of the user's is refused by the restore, as the
+// store decides (Windows replaces no read-only file, and one moved aside
+// would stay read-only in Lasthosts.bak, which no later reset could then
+// replace): nothing moves, and it is still read-only. Where choice 3's
+// attrib -R acts on this very hosts file it clears the mark: the test
+// marks it again once that attrib has ended (netmend's third wait: for
+// the turn, for cls, for attrib), as a mark attrib could not clear.
+TEST_F(Faults, ARestoreOverAReadOnlyHostsFileOfTheUsersIsRefused) {
+  lay_out("mine", "first", "second");
+  apply(Fault::kReadOnly, hosts());
+  RunOptions options;
+  options.input = kRestoreLast;
+  options.cut = {3, true,
+                 [] {
+                   SetFileAttributesA(hosts().c_str(),
+                                      FILE_ATTRIBUTE_READONLY);
+                 },
+                 "WaitForSingleObject"};
+  Outcome outcome = run_netmend(options);
+  EXPECT_TRUE(outcome.finished);
+  EXPECT_EQ(outcome.status, 0u);
+  EXPECT_EQ(outcome.output, restore_screen(kLastNotRestored));
+  expect_only({"mine", "first", "second"});
+  EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(has_attribute(last(), FILE_ATTRIBUTE_READONLY));
 }
 
 }  // namespace

@@ -38,18 +38,27 @@ inline std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
 // can take, and the name a restore of the last backup passes it through.
 inline std::string replaced() { return etc_dir() + "\\Replacedhosts.bak"; }
 inline std::string swap_name() { return etc_dir() + "\\Swaphosts.bak"; }
+// The record that says Swaphosts.bak is netmend's, while it is.
+inline std::string swap_record() { return etc_dir() + "\\Swaphosts.txt"; }
 // A file name that begins with |path|'s, as other programs name their
 // copies ("hosts.~1"): not one of netmend's, which it must leave alone.
 inline std::string similar_name(const std::string& path) {
   return path + ".~1";
 }
 
-// The three files' contents, kAbsent for none, and the hosts file a
-// restore kept under a name of its own.
+// The three files' contents, kAbsent for none, the hosts file a restore
+// kept under a name of its own, what Swaphosts.bak holds (the user's, or
+// the hosts file a restore ended in the middle passes through) and
+// whether netmend's record of such a restore is there.
 struct Files {
   std::string hosts, original, last;
   std::string replaced = kAbsent;
+  std::string swap = kAbsent;
+  bool record = false;
 };
+
+// The start of every record of netmend's in Swaphosts.txt.
+inline const std::string kRecordStart = "netmend is restoring ";
 
 // What attrib writes when there is no hosts file in the tests' folder:
 // nothing where the commands act on another one (under Wine:
@@ -95,7 +104,8 @@ class HostsFiles : public testing::Test {
 
   static void clear() {
     for (const std::string& path :
-         {hosts(), original(), last(), replaced(), swap_name()}) {
+         {hosts(), original(), last(), replaced(), swap_name(),
+          swap_record()}) {
       remove_any(path);
       remove_any(similar_name(path));
     }
@@ -132,27 +142,39 @@ class HostsFiles : public testing::Test {
       write_file(last(), l);
     others_ = etc_files();
     for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak",
-                             "Replacedhosts.bak", "Swaphosts.bak"})
+                             "Replacedhosts.bak", "Swaphosts.bak",
+                             "Swaphosts.txt"})
       others_.erase(name);
   }
+  // Also a Swaphosts.bak of the user's, where |files| has one.
   void lay_out(const Files& files) {
     lay_out(files.hosts, files.original, files.last);
+    if (files.swap != kAbsent)
+      write_file(swap_name(), files.swap);
   }
 
+  // And a record of netmend's only where |record|.
   void expect_files(const std::string& h, const std::string& o,
                     const std::string& l,
-                    const std::string& r = kAbsent) {
+                    const std::string& r = kAbsent,
+                    const std::string& s = kAbsent, bool record = false) {
     EXPECT_EQ(read_file(hosts()), h);
     EXPECT_EQ(read_file(original()), o);
     EXPECT_EQ(read_file(last()), l);
     EXPECT_EQ(read_file(replaced()), r);
-    EXPECT_EQ(read_file(swap_name()), kAbsent);
+    EXPECT_EQ(read_file(swap_name()), s);
+    if (record) {
+      EXPECT_EQ(read_file(swap_record()).rfind(kRecordStart, 0), 0u);
+    } else {
+      EXPECT_EQ(read_file(swap_record()), kAbsent);
+    }
   }
 
   // The three files hold |files|, and no other file has come into the
   // folder since lay_out().
   void expect_only(const Files& files) {
-    expect_files(files.hosts, files.original, files.last, files.replaced);
+    expect_files(files.hosts, files.original, files.last, files.replaced,
+                 files.swap, files.record);
     std::set<std::string> expected = others_;
     if (files.hosts != kAbsent)
       expected.insert("hosts");
@@ -162,6 +184,10 @@ class HostsFiles : public testing::Test {
       expected.insert("Lasthosts.bak");
     if (files.replaced != kAbsent)
       expected.insert("Replacedhosts.bak");
+    if (files.swap != kAbsent)
+      expected.insert("Swaphosts.bak");
+    if (files.record)
+      expected.insert("Swaphosts.txt");
     EXPECT_EQ(etc_files(), expected);
   }
 

@@ -253,15 +253,16 @@ std::string etc_dir_of_the_system() {
 }
 
 // The system's files as they are now: the hosts files (with the names a
-// restore keeps one under and passes one through), the names like
+// restore keeps one under and passes one through, and its record), the names like
 // theirs that the tests clear ("hosts.~1"), and the log the stand-in for
 // "netsh int ip reset" writes into the Windows folder.
 std::vector<Entry> the_systems_files() {
   const std::string etc = etc_dir_of_the_system();
   std::vector<Entry> entries = {{"folder", etc, "", "", read_security(etc)}};
   std::vector<std::string> paths;
-  for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak",
-                           "Replacedhosts.bak", "Swaphosts.bak"}) {
+  for (const char* name :
+       {"hosts", "Originalhosts.bak", "Lasthosts.bak", "Replacedhosts.bak",
+        "Swaphosts.bak", "Swaphosts.txt"}) {
     paths.push_back(etc + "\\" + name);
     paths.push_back(etc + "\\" + name + ".~1");
   }

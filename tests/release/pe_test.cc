@@ -27,8 +27,8 @@ namespace {
 const std::map<std::string, std::set<std::string>> kXpImports = {
     {"KERNEL32.dll",
      {"CloseHandle", "CreateFileA", "CreateMutexA", "CreateProcessA",
-      "CreateSemaphoreW", "DeleteCriticalSection", "EnterCriticalSection",
-      "ExitProcess", "FormatMessageW", "FreeLibrary", "GetConsoleMode",
+      "CreateSemaphoreW", "DeleteCriticalSection", "DeleteFileA",
+      "EnterCriticalSection", "ExitProcess", "FormatMessageW", "FreeLibrary", "GetConsoleMode",
       "GetConsoleOutputCP", "GetConsoleProcessList",
       "GetCurrentThreadId", "GetEnvironmentVariableA", "GetExitCodeProcess",
       "GetFileAttributesExA", "GetFileSize", "GetFullPathNameA", "GetLastError",

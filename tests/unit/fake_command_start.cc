@@ -24,8 +24,10 @@ std::optional<int> start_interpreter(const Interpreter& interpreter,
                                      const std::string& command_line,
                                      const std::string& directory,
                                      unsigned long* start_error) {
-  if (!commands_.starts) {
-    *start_error = kFakeStartError;
+  ++commands_.tries;
+  if (!commands_.starts || commands_.failed_starts > 0) {
+    --commands_.failed_starts;
+    *start_error = commands_.start_error;
     return std::nullopt;
   }
   const std::string prefix = interpreter.short_path + " /d /c ";

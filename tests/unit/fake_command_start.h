@@ -7,9 +7,20 @@
 #include <string>
 #include <vector>
 
+// The system's error number when the interpreter cannot start: the file
+// is not there (ERROR_FILE_NOT_FOUND).
+constexpr unsigned long kFakeStartError = 2;
+// One for a start refused for a moment (ERROR_NOT_ENOUGH_MEMORY).
+constexpr unsigned long kFakeStartRefused = 8;
+
 struct FakeCommandStart {
   bool interpreter_found = true;
   bool starts = true;  // it can be started
+  // So many starts fail first, each with |start_error|, before the
+  // interpreter starts (when |starts|).
+  int failed_starts = 0;
+  unsigned long start_error = kFakeStartError;
+  int tries = 0;  // every start asked for
   // Each line with its "<interpreter> /d /c " taken off when it was there,
   // and " (in FOLDER)" after it when it started elsewhere than in the
   // system's Windows folder.
@@ -18,9 +29,6 @@ struct FakeCommandStart {
 FakeCommandStart& fake_command_start();
 void fake_command_start_reset();
 
-// The system's error number when the interpreter cannot start: the file
-// is not there (ERROR_FILE_NOT_FOUND).
-constexpr unsigned long kFakeStartError = 2;
 
 // The interpreter the fake finds, as the command line begins.
 inline const std::string kFakeCmd = "C:\\WINDOWS\\system32\\cmd.exe";

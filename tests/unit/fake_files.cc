@@ -92,9 +92,29 @@ NameAttributes name_attributes(const std::string& path) {
   return name;
 }
 
+namespace {
+
+// Another program's write into the hosts file after the program's look.
+void write_after_look() {
+  if (!etc_.write_pending)
+    return;
+  etc_.write_pending = false;
+  const FakeFile* hosts = find(kHosts);
+  if (hosts && (hosts->folder || (!hosts->content.empty() &&
+                                  hosts->content != kDefaultHosts)))
+    return;
+  etc_.made_hosts = !hosts;
+  etc_.files[kHosts].content = *etc_.written_after_look;
+  etc_.written_after_look.reset();
+  etc_.written = true;
+}
+
+}  // namespace
+
 unsigned long move_file_once(const std::string& from, const std::string& to,
                              unsigned flags) {
   call();
+  write_after_look();
   if (etc_.appears_before_move) {
     etc_.files[etc_.appears_before_move->first] =
         etc_.appears_before_move->second;
@@ -106,8 +126,26 @@ unsigned long move_file_once(const std::string& from, const std::string& to,
     FakeFile moved = etc_.files[from];
     etc_.files.erase(from);
     etc_.files[to] = moved;
+    std::replace(etc_.held_sharing_delete.begin(),
+                 etc_.held_sharing_delete.end(), from, to);
   }
   return error;
+}
+
+unsigned long remove_file_once(const std::string& path) {
+  call();
+  const bool held = is_held_now(path);
+  const FakeFile* file = find(path);
+  if (!file)
+    return kErrorFileNotFound;
+  if (file->folder || file->read_only || is_immovable(path) ||
+      etc_.folder_unwritable)
+    return kErrorAccessDenied;
+  if (held)
+    return kErrorSharingViolation;
+  etc_.files.erase(path);
+  etc_.removed.push_back(path);
+  return 0;
 }
 
 bool create_new_file(const std::string& path, std::string_view text) {
@@ -148,6 +186,8 @@ FileLook look_into_file(const std::string& path, std::string_view text,
   call();
   const unsigned long error = open_error(path, fill_if_empty);
   etc_.opens.push_back(error);
+  if (!fill_if_empty && etc_.written_after_look)
+    etc_.write_pending = true;
   if (error != 0)
     return {Content::kUnseen, error};
   FakeFile& file = etc_.files[path];

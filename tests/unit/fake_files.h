@@ -20,6 +20,7 @@ inline const std::string kOriginal = kFakeEtc + "Originalhosts.bak";
 inline const std::string kLast = kFakeEtc + "Lasthosts.bak";
 inline const std::string kReplaced = kFakeEtc + "Replacedhosts.bak";
 inline const std::string kSwap = kFakeEtc + "Swaphosts.bak";
+inline const std::string kSwapRecord = kFakeEtc + "Swaphosts.txt";
 
 // One name in the folder.
 struct FakeFile {
@@ -51,7 +52,7 @@ struct FakeFiles {
   std::map<std::string, int> held;
   // Names held open for good by a program that shares their deletion, as
   // many scanners and backup agents do: an open of one gives a sharing
-  // violation, a move of it goes through.
+  // violation, a move of it goes through, and the hold goes with it.
   std::vector<std::string> held_sharing_delete;
   // Names that no call may change (Linux's immutable flag, an unwritable
   // folder): access denied for a move and for an open to write.
@@ -63,6 +64,16 @@ struct FakeFiles {
   std::optional<std::pair<std::string, FakeFile>> appears_before_move;
   // A name another program deletes right before the first open of a file.
   std::string gone_before_open;
+  // What another program writes into the hosts file right after the
+  // program's first look into a file that it does not fill (a restore's),
+  // before the program's next move: the whole content of the file under
+  // the hosts file's name, which it makes when there is none. It writes
+  // only where that file holds nothing of the user's (empty, or the
+  // default line), whose loss no layout's content would show.
+  std::optional<std::string> written_after_look;
+  bool write_pending = false;  // the look was made, the write not yet
+  bool written = false;        // it was written
+  bool made_hosts = false;     // into a hosts file it made
   // The number of the call before which the program is ended (0: never);
   // a created file's write is a call of its own, so that a run can end
   // between the two.
@@ -72,6 +83,7 @@ struct FakeFiles {
   int calls = 0;
   std::vector<FakeMove> moves;
   std::vector<unsigned long> opens;  // each open's error, 0 when it opened
+  std::vector<std::string> removed;  // each file removed
   std::vector<unsigned> sleeps;
 };
 

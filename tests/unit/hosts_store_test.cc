@@ -12,6 +12,7 @@
 
 #include "system/files.h"
 #include "hosts/hosts_store.h"
+#include "system/retry.h"
 
 #include "fake_run.h"
 #include "repair/procedures.h"
@@ -73,15 +74,24 @@ FakeFile file_in(Slot slot, const std::string& content) {
   }
 }
 
+// Files of the user's under the program's own names: a hosts file that an
+// earlier restore kept as Replacedhosts.bak, and a Swaphosts.bak and a
+// Swaphosts.txt that the program did not leave (alone, or both, the note
+// one no record of the program's).
+enum Users { kNoneOfTheirs = 0, kReplacedTheirs = 1, kSwapTheirs = 2,
+             kRecordTheirs = 4 };
+constexpr int kUsersNames[] = {
+    kNoneOfTheirs, kReplacedTheirs, kSwapTheirs, kSwapTheirs | kRecordTheirs,
+    kReplacedTheirs | kSwapTheirs | kRecordTheirs};
+
 // Every layout of the three files, each with a content of its own, with
-// and without a hosts file that an earlier restore kept as
-// Replacedhosts.bak.
+// and without files of the user's under the program's other names.
 std::vector<FakeFolder> all_layouts() {
   std::vector<FakeFolder> layouts;
   for (Slot h : kHostsSlots)
     for (Slot o : kSlots)
       for (Slot l : kSlots)
-        for (bool replaced : {false, true}) {
+        for (int theirs : kUsersNames) {
           FakeFolder folder;
           if (h != Slot::kAbsent)
             folder[kHosts] = file_in(h, "user's hosts\r\n");
@@ -89,8 +99,12 @@ std::vector<FakeFolder> all_layouts() {
             folder[kOriginal] = file_in(o, "first hosts\r\n");
           if (l != Slot::kAbsent)
             folder[kLast] = file_in(l, "second hosts\r\n");
-          if (replaced)
+          if (theirs & kReplacedTheirs)
             folder[kReplaced] = {"replaced hosts\r\n"};
+          if (theirs & kSwapTheirs)
+            folder[kSwap] = {"user's own swap\r\n"};
+          if (theirs & kRecordTheirs)
+            folder[kSwapRecord] = {"user's own note\r\n"};
           layouts.push_back(folder);
         }
   return layouts;
@@ -98,9 +112,11 @@ std::vector<FakeFolder> all_layouts() {
 
 std::string describe(const FakeFolder& files) {
   std::string text;
-  for (const std::string& path : {kHosts, kOriginal, kLast, kReplaced, kSwap}) {
+  for (const std::string& path :
+       {kHosts, kOriginal, kLast, kReplaced, kSwap, kSwapRecord}) {
     const auto it = files.find(path);
-    if (it == files.end() && (path == kReplaced || path == kSwap))
+    if (it == files.end() &&
+        (path == kReplaced || path == kSwap || path == kSwapRecord))
       continue;
     text += path.substr(kFakeEtc.size()) + "=";
     if (it == files.end())
@@ -126,19 +142,24 @@ std::string content_at(const FakeFolder& files, const std::string& path) {
   return file ? file->content : "<none>";
 }
 
-// Content that is the user's to keep: an empty file or the default line
-// holds nothing of theirs.
+// Content that is the user's to keep: an empty file, the default line and
+// the program's own record hold nothing of theirs.
 bool is_users(const std::string& content) {
-  return !content.empty() && content != kDefaultLine;
+  return !content.empty() && content != kDefaultLine &&
+         content != swap_record_text(HostsBackup::kLast) &&
+         content != swap_record_text(HostsBackup::kOriginal);
 }
 
 // The files as the run finds them once it has finished what an earlier
-// run ended in the middle of: what its words speak of.
-FakeFolder settled(const FakeFolder& files) {
+// run ended in the middle of: what its words speak of; and what that
+// settling did, in |did|.
+FakeFolder settled(const FakeFolder& files, HostsSettled* did = nullptr) {
   const FakeFiles files_before = fake_files();
   fake_files_reset();
   fake_files().files = files;
-  settle_hosts_files();
+  const HostsSettled settling = settle_hosts_files();
+  if (did)
+    *did = settling;
   const FakeFolder after = fake_files().files;
   fake_files() = files_before;
   return after;
@@ -189,9 +210,43 @@ bool says(const std::string& output, const std::string& text) {
   return output.find(text) != std::string::npos;
 }
 
-// What the program said at the end of |run| is true of the files.
-void expect_true_word(Choice run, const FakeFolder& before,
-                      const FakeFolder& after, const std::string& output) {
+std::string kept_word_of(const std::string& output) {
+  for (const std::string& path : {kLast, kReplaced, kSwap})
+    if (output.find(kept_as_word(path.substr(kFakeEtc.size()))) !=
+        std::string::npos)
+      return path;
+  return "";
+}
+
+// What the program said at the end of |run| is true of the files, as it
+// found them in |found|. A restore that the settling finished is not done
+// again: asked for again, it says what that restore did.
+// |made_hosts|: another program's new hosts file, made while the one the
+// run found was out of the way, or null.
+void expect_true_word(Choice run, const FakeFolder& found,
+                      const FakeFolder& after, const std::string& output,
+                      const std::string* made_hosts = nullptr) {
+  HostsSettled settling;
+  const FakeFolder before = settled(found, &settling);
+  const std::optional<HostsBackup> asked =
+      run == Choice::kRestoreOriginal ? std::optional(HostsBackup::kOriginal)
+      : run == Choice::kRestoreLast   ? std::optional(HostsBackup::kLast)
+                                      : std::nullopt;
+  if (asked && settling.finished == asked) {
+    EXPECT_EQ(output.find(kOriginalNotRestored), std::string::npos);
+    EXPECT_EQ(output.find(kLastNotRestored), std::string::npos);
+    EXPECT_NE(output.find(*asked == HostsBackup::kLast ? kLastRestored
+                                                       : kOriginalRestored),
+              std::string::npos);
+    EXPECT_EQ(contents(after), contents(before)) << "restored twice";
+    EXPECT_EQ(content_at(after, kHosts), content_at(found, kHosts));
+    const std::string kept = kept_word_of(output);
+    EXPECT_EQ(kept.empty(), settling.kept_as.empty());
+    if (!kept.empty()) {
+      EXPECT_EQ(content_at(after, kept), content_at(found, kSwap));
+    }
+    return;
+  }
   const std::string hosts_before = content_at(before, kHosts);
   if (run == Choice::kReset) {
     EXPECT_EQ(says(output, kNoHostsWord), !file_at(before, kHosts));
@@ -210,10 +265,7 @@ void expect_true_word(Choice run, const FakeFolder& before,
   const std::string backup =
       run == Choice::kRestoreOriginal ? kOriginal : kLast;
   // Where the hosts file that was in place is now, when it was kept.
-  std::string kept;
-  for (const std::string& path : {kLast, kReplaced, kSwap})
-    if (says(output, kept_as_word(path.substr(kFakeEtc.size()))))
-      kept = path;
+  const std::string kept = kept_word_of(output);
   if (!kept.empty()) {
     EXPECT_EQ(content_at(after, kept), hosts_before);
   }
@@ -222,7 +274,13 @@ void expect_true_word(Choice run, const FakeFolder& before,
     EXPECT_TRUE(after.count(backup) == 0 || kept == backup);
   } else if (says(output, kOriginalNotRestored) ||
              says(output, kLastNotRestored)) {
-    EXPECT_EQ(content_at(after, kept.empty() ? kHosts : kept), hosts_before);
+    if (kept.empty() && made_hosts) {
+      EXPECT_EQ(content_at(after, kHosts), *made_hosts);
+      EXPECT_FALSE(file_at(before, kHosts) && is_users(hosts_before));
+    } else {
+      EXPECT_EQ(content_at(after, kept.empty() ? kHosts : kept),
+                hosts_before);
+    }
     EXPECT_EQ(content_at(after, backup), content_at(before, backup));
   } else {
     EXPECT_TRUE(says(output, kNoOriginal) || says(output, kNoLast));
@@ -264,11 +322,22 @@ int failures() {
 // Runs |run| to its end and checks it; a failure names |where| it was.
 template <typename Where>
 void run_and_check(Choice run, Where where) {
-  const FakeFolder before = fake_files().files;
+  FakeFolder before = fake_files().files;
+  const std::optional<std::string> theirs = fake_files().written_after_look;
   const int failed = failures();
   ASSERT_TRUE(run_once(run));
+  // Another program's write into the hosts file during the run is kept as
+  // any content is, and the words speak of the hosts file it wrote.
+  FakeFolder found = before;
+  const bool made = fake_files().written && fake_files().made_hosts;
+  if (fake_files().written) {
+    before[kFakeEtc + "(another program's write)"] = {*theirs};
+    if (!made)
+      found[kHosts].content = *theirs;
+  }
   expect_nothing_lost(run, before, fake_files().files);
-  expect_true_word(run, settled(before), fake_files().files, fake_output());
+  expect_true_word(run, found, fake_files().files, fake_output(),
+                   made ? &*theirs : nullptr);
   if (failures() != failed)
     ADD_FAILURE() << where() << name(run) << " from " << describe(before);
 }
@@ -300,10 +369,14 @@ const Fault kFaults[] = {
     {"hosts held for good by a program that shares its deletion",
      [](FakeFiles& etc) { etc.held_sharing_delete = {kHosts}; }},
     {"hosts let go right after the look gave up",
-     [](FakeFiles& etc) { etc.held[kHosts] = kMoveTries; }},
+     [](FakeFiles& etc) { etc.held[kHosts] = kTries; }},
     {"hosts let go after the look gave up and one more try",
-     [](FakeFiles& etc) { etc.held[kHosts] = kMoveTries + 1; }},
+     [](FakeFiles& etc) { etc.held[kHosts] = kTries + 1; }},
     {"hosts immovable", [](FakeFiles& etc) { etc.immovable = {kHosts}; }},
+    {"another program writes hosts right after a restore's look",
+     [](FakeFiles& etc) {
+       etc.written_after_look = "another program's entry\r\n";
+     }},
     {"original immovable",
      [](FakeFiles& etc) { etc.immovable = {kOriginal}; }},
     {"last immovable", [](FakeFiles& etc) { etc.immovable = {kLast}; }},
@@ -386,10 +459,10 @@ TEST(HostsStore, AResetEndedBeforeItsWriteThenRunAgainKeepsTheUsersFile) {
   EXPECT_EQ(content_at(fake_files().files, kHosts), "mine");
 }
 
-// How often a held look or move was tried again: none of kMoveWaitsMs
+// How often a held look or move was tried again: none of kRetryWaitsMs
 // was waited, some of them in their order, or the step was not taken.
 constexpr int kNotTaken = -1;
-constexpr int kAllWaits = int(kMoveTries) - 1;
+constexpr int kAllWaits = int(kTries) - 1;
 
 struct RetryCase {
   const char* name;
@@ -399,11 +472,12 @@ struct RetryCase {
   int look_waits;  // of the look into hosts before a reset's move
   int move_waits;  // of the move
   bool done;       // the last look or move went through
+  int other_moves = 0;  // of a restore, moves of the other files
 };
 
 std::vector<unsigned> waits(int count) {
-  return std::vector<unsigned>(kMoveWaitsMs,
-                               kMoveWaitsMs + std::max(count, 0));
+  return std::vector<unsigned>(kRetryWaitsMs,
+                               kRetryWaitsMs + std::max(count, 0));
 }
 
 // Which refusals are tried again, after which waits, and which are final.
@@ -438,7 +512,7 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
        as_reset, [](FakeFiles& etc) { etc.held_sharing_delete = {kHosts}; },
        Choice::kReset, kAllWaits, kNotTaken, false},
       {"hosts let go right after the look gave up", three,
-       [](FakeFiles& etc) { etc.held[kHosts] = kMoveTries; },
+       [](FakeFiles& etc) { etc.held[kHosts] = kTries; },
        Choice::kReset, kAllWaits, 0, true},
       {"an empty hosts file held for three tries", empty,
        [](FakeFiles& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3,
@@ -466,18 +540,20 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
       {"the folder unwritable, to a free name", no_original,
        [](FakeFiles& etc) { etc.folder_unwritable = true; }, Choice::kReset, 0,
        0, false},
+      // A restore moves the hosts file out of the way before it looks into
+      // it: a holder of it is waited out by that move.
       {"a restore, hosts held for a moment", to_restore,
        [](FakeFiles& etc) { etc.held[kHosts] = 2; }, Choice::kRestoreLast,
-       2, 0, true},
+       0, 2, true, 1},
       {"a restore, the backup held for a moment", to_restore,
        [](FakeFiles& etc) { etc.held[kLast] = 1; }, Choice::kRestoreLast,
-       0, 1, true},
+       0, 1, true, 1},
       {"a restore over the user's hosts file, held for good", mine_and_last,
        [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kRestoreLast,
-       kAllWaits, 0, false},
+       kNotTaken, kAllWaits, false},
       {"a restore, the default hosts file held for good", to_restore,
        [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kRestoreLast,
-       kAllWaits, 0, false},
+       kNotTaken, kAllWaits, false},
       {"a restore where no hosts file is, the folder unwritable",
        {{kLast, {"second"}}},
        [](FakeFiles& etc) { etc.folder_unwritable = true; },
@@ -501,7 +577,7 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
       waited.push_back(ms);
     EXPECT_EQ(etc.sleeps, waited);
     ASSERT_EQ(etc.opens.size(), size_t(c.look_waits + 1));
-    ASSERT_EQ(etc.moves.size(), size_t(c.move_waits + 1));
+    ASSERT_EQ(etc.moves.size(), size_t(c.move_waits + 1 + c.other_moves));
     const bool last_went_through = c.move_waits == kNotTaken
                                        ? etc.opens.back() == 0
                                        : etc.moves.back().error == 0;
@@ -532,6 +608,97 @@ TEST(HostsStore, ATargetWindowsWouldRefuseIsNotTried) {
     EXPECT_TRUE(fake_files().moves.empty());
     EXPECT_TRUE(says(fake_output(), kLeftAsItWasWord));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A restore over a hosts file of the user's ended before each of its calls
+// in turn, then asked for again as README.txt advises: the second run
+// ends where an uncut restore ends and says what it says, whether it
+// finds the restore begun (the user's file out of the way) or finished by
+// its own settling; only a restore whose every move was made before the
+// end, which the next run cannot tell from none begun, is done again.
+TEST(HostsStore, ARestoreEndedAnywhereThenAskedAgainEndsAsAnUncutOne) {
+  const FakeFolder mine_and_both = {{kHosts, {"mine"}},
+                                    {kOriginal, {"first"}},
+                                    {kLast, {"second"}}};
+  const FakeFolder mine_and_original = {{kHosts, {"mine"}},
+                                        {kOriginal, {"first"}}};
+  const struct {
+    const char* name;
+    FakeFolder before;
+    Choice run;
+  } cases[] = {
+      {"the last, over the user's file", mine_and_both, Choice::kRestoreLast},
+      {"the original, kept in Replacedhosts.bak", mine_and_both,
+       Choice::kRestoreOriginal},
+      {"the original, kept in Lasthosts.bak", mine_and_original,
+       Choice::kRestoreOriginal},
+      {"the last, over the default file",
+       {{kHosts, {kDefaultLine}}, {kLast, {"second"}}}, Choice::kRestoreLast},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_files_reset();
+    fake_files().files = c.before;
+    ASSERT_TRUE(run_once(c.run));
+    const std::string uncut_output = fake_output();
+    const std::map<std::string, std::string> uncut = contents(fake_files().files);
+    int again_done = 0;
+    for (int cut = 1;; ++cut) {
+      SCOPED_TRACE("ended before call " + std::to_string(cut));
+      fake_files_reset();
+      fake_files().files = c.before;
+      if (run_once(c.run, cut))
+        break;
+      std::map<std::string, std::string> left = contents(fake_files().files);
+      left.erase(kSwapRecord);
+      if (left == uncut) {
+        ++again_done;
+        continue;
+      }
+      ASSERT_TRUE(run_once(c.run));
+      EXPECT_EQ(fake_output(), uncut_output);
+      EXPECT_EQ(contents(fake_files().files), uncut);
+    }
+    // The record's removal, after the last move, and nothing more.
+    EXPECT_LE(again_done, 2);
+  }
+}
+
+// A Swaphosts.bak of a restore ended in the middle that another program
+// holds for good is waited for once in the run, not once per step, and
+// nothing moves while it is there; once let go, the next run settles it.
+TEST(HostsStore, ASwapHeldForGoodIsWaitedForOnceAndNothingMoves) {
+  const FakeFile record = {swap_record_text(HostsBackup::kLast)};
+  const FakeFolder layouts[] = {
+      // Ended after the hosts file went out of the way.
+      {{kSwap, {"mine"}}, {kSwapRecord, record}, {kOriginal, {"first"}},
+       {kLast, {"second"}}},
+      // Ended after the backup came in.
+      {{kHosts, {"second"}}, {kSwap, {"mine"}}, {kSwapRecord, record},
+       {kOriginal, {"first"}}},
+  };
+  for (const FakeFolder& layout : layouts)
+    for (Choice run : kChoices) {
+      SCOPED_TRACE(std::string(name(run)) + " from " + describe(layout));
+      fake_files_reset();
+      fake_files().files = layout;
+      fake_files().held[kSwap] = -1;
+      ASSERT_TRUE(run_once(run));
+      EXPECT_EQ(fake_files().sleeps, waits(kAllWaits));
+      EXPECT_EQ(contents(fake_files().files), contents(layout));
+      EXPECT_FALSE(says(fake_output(), kOriginalRestored));
+      EXPECT_FALSE(says(fake_output(), kLastRestored));
+      EXPECT_FALSE(says(fake_output(), kSetToDefaultWord));
+
+      fake_files().held.clear();
+      ASSERT_TRUE(run_once(run));
+      EXPECT_EQ(fake_files().files.count(kSwap), 0u);
+      EXPECT_EQ(fake_files().files.count(kSwapRecord), 0u);
+    }
 }
 
 }  // namespace
