@@ -2,7 +2,9 @@
 # scripts/test's own rules, run in a copy of the scripts with stand-ins for
 # nproc, the package query, Wine, CMake and ctest: its status is 1 when a
 # preset's tests fail, whether the presets run side by side (4 cores or
-# more) or one after another (2 and 3); it fails when the tests changed
+# more) or one after another (2 and 3), and so is run_ctest.py's own, and
+# scripts/test's stays 1 when run_ctest.py says 0 though ctest's log of a
+# preset says a test failed; it fails when the tests changed
 # the developer's hosts files, and so does bench/run when the benchmark
 # did; it prints a line as each test ends, a failed test's output, a word
 # in a quiet spell, and a summary with each failed case and its message,
@@ -93,6 +95,12 @@ echo "      Start 3: e2e_disposable"
 echo "3/4 Test #3: e2e_disposable ...   Passed    0.50 sec"
 echo "      Start 4: e2e_part0_32bit_windows"
 echo "4/4 Test #4: e2e_part0_32bit_windows   Passed    1.25 sec"
+echo
+if [ "$status" -eq 0 ]; then
+  echo "100% tests passed, 0 tests failed out of 4"
+else
+  echo "75% tests passed, 1 tests failed out of 4"
+fi
 exit $status'
 
 for prefix in wineprefix wineprefix32; do
@@ -159,6 +167,31 @@ progress quiet
 check "still running said only after a quiet spell" \
   eval '[ "$(sed -n 1p "$work/out")" = "-- a quiet spell" ] &&
     sed -n 2p "$work/out" | grep -q "still running: win32 e2e_part0 ("'
+
+# run_ctest.py's own status, which scripts/test's check of ctest's logs
+# would hide: 1 when one preset failed and another passed, side by side
+# or one after another.
+for side_by_side in "" --side-by-side; do
+  (cd "$checkout" && env STAND_IN_FAILING=win32 PATH="$work/bin:$PATH" \
+     python3 scripts/run_ctest.py $side_by_side --jobs 2 native win32 \
+     </dev/null >"$work/out" 2>&1)
+  check "run_ctest.py ${side_by_side:-one preset after another}, win32\
+ failing and native passing: status 1" test $? -eq 1
+done
+# scripts/test asks each preset's ctest log for ctest's own verdict too:
+# a run_ctest.py that said success (a slip in it, which would hide the
+# failure of its own test above) still fails the run.
+cp "$checkout/scripts/run_ctest.py" "$work/run_ctest.py"
+sed -i 's/^    sys.exit(main())$/    main()/' "$checkout/scripts/run_ctest.py"
+check "the slip planted in a copy of run_ctest.py" \
+  grep -qx "    main()" "$checkout/scripts/run_ctest.py"
+run_test STAND_IN_CORES=4 STAND_IN_FAILING=win32
+check "run_ctest.py ending with 0 though win32 failed: status 1" \
+  test "$status" -eq 1
+check "naming the preset whose tests failed" \
+  grep -qx "FAILED: not every test of win32 passed (build/ctest-win32.log)" \
+  "$work/out"
+cp "$work/run_ctest.py" "$checkout/scripts/run_ctest.py"
 
 for cores in 2 3 4; do
   run_test STAND_IN_CORES=$cores
