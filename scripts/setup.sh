@@ -157,10 +157,16 @@ etc_files() {
   done
 }
 
+# The servers, and with them every program they serve, of each prefix of
+# ours: the kinds' and each ctest part's own (build/PRESET/prefixes/,
+# tests/lib/wine_prefix.sh), which a run cut short (Ctrl+C) would leave
+# up; ended before the script is.
 stop_wine() {
   local prefix
-  for prefix in "${kind_prefixes[@]}"; do
+  for prefix in "${kind_prefixes[@]}" "$root"/build/*/prefixes/*; do
+    case $prefix in */prefixes/*) [ -d "$prefix" ] || continue ;; esac
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
   done
 }
 

@@ -15,7 +15,6 @@ source "$(dirname "$0")/../lib/check.sh"
 scripts=$1
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 checkout=$work/checkout
 mkdir -p "$work/bin" "$checkout/build"
 cp -r "$scripts" "$checkout/scripts"
@@ -29,9 +28,32 @@ stand_in() {  # NAME BODY
 }
 stand_in nproc 'echo "$STAND_IN_CORES"'
 stand_in dpkg-query "echo 'install ok installed'"
-for tool in wine wineserver wineboot; do
+for tool in wine wineboot; do
   stand_in "$tool" 'exit 0'
 done
+# wineserver: with STAND_IN_SERVERS, -p starts a server of the prefix's
+# that lives on apart from the run (its own session, as Wine's does) and
+# notes its pid there; -k ends it, -w waits for it.
+stand_in wineserver '
+[ -n "${STAND_IN_SERVERS:-}" ] || exit 0
+pid=$WINEPREFIX/server.pid
+case $1 in
+  -p*) mkdir -p "$WINEPREFIX"
+       setsid sleep 300 </dev/null >/dev/null 2>&1 &
+       echo $! >"$pid"; echo $! >>"$STAND_IN_SERVERS" ;;
+  -k) [ -e "$pid" ] && kill "$(cat "$pid")" 2>/dev/null ;;
+  -w) while [ -e "$pid" ] && kill -0 "$(cat "$pid")" 2>/dev/null; do
+        sleep 0.1
+      done ;;
+esac
+exit 0'
+servers_up() {  # the stand-in servers still running
+  local pid
+  for pid in $(cat "$work/servers" 2>/dev/null); do
+    kill -0 "$pid" 2>/dev/null && echo "$pid"
+  done
+}
+trap 'kill $(servers_up) 2>/dev/null; rm -rf "$work"' EXIT
 stand_in cmake 'echo "$*" >>"$STAND_IN_CMAKE_LOG"'
 # npm: installs the linter, logs that it did, and fails when told to.
 stand_in npm '
@@ -47,6 +69,13 @@ exit "${STAND_IN_NPM_STATUS:-0}"'
 stand_in ctest '
 preset=$2
 if [ "$3" = -N ]; then echo "Total Tests: 4"; exit 0; fi
+# With STAND_IN_HANG: a part starts its prefix'\''s server, as
+# tests/lib/wine_prefix.sh does, says so in that file, and runs on.
+if [ -n "${STAND_IN_HANG:-}" ]; then
+  WINEPREFIX=$PWD/build/$preset/prefixes/e2e_part0 wineserver -p30
+  touch "$STAND_IN_HANG"
+  sleep 20
+fi
 if [ -n "${STAND_IN_CHANGE:-}" ]; then echo changed >>"$STAND_IN_CHANGE"; fi
 if [ -n "${STAND_IN_CHMOD:-}" ]; then chmod 600 "$STAND_IN_CHMOD"; fi
 log=build/$preset/Testing/Temporary
@@ -260,6 +289,27 @@ for row in "content wineprefix32 hosts" \
     eval 'test "$status" -eq 1 &&
       grep -q "FAILED: the tests changed the hosts" "$work/out"'
 done
+
+# Ctrl+C, as a terminal gives it to the run's process group while a part's
+# server is up: the run ends, and with it every server it started, the
+# part's and the kinds'.
+# (A job of its own, as a terminal's foreground job is: without job
+# control, a command put in the background ignores SIGINT.)
+rm -f "$work/servers" "$work/hanging"
+set -m
+env STAND_IN_CMAKE_LOG="$work/cmake.log" STAND_IN_CORES=2 \
+  STAND_IN_SERVERS="$work/servers" STAND_IN_HANG="$work/hanging" \
+  CHECKOUT="$checkout" PATH="$work/bin:$PATH" \
+  "$checkout/scripts/test" </dev/null >"$work/out" 2>&1 &
+run=$!
+set +m
+for _ in $(seq 100); do [ -e "$work/hanging" ] && break; sleep 0.1; done
+check "a part's server was up" test -e "$work/hanging" -a \
+  "$(servers_up | wc -l)" -eq 3
+kill -INT -- -"$run"
+wait "$run"
+check "Ctrl+C ends the run" test "$?" -ne 0
+check "and with it every server it started" test -z "$(servers_up)"
 
 # bench/run's own check of those files, with a stand-in for the
 # benchmark that changes what it is told to.
