@@ -223,7 +223,10 @@ etc_files() {
 # The servers, and with them every program they serve, of each prefix of
 # ours: the kinds' and each ctest part's own (build/PRESET/prefixes/,
 # tests/lib/wine_prefix.sh), which a run cut short (Ctrl+C) would leave
-# up; ended before the script is.
+# up; ended before the script is. Then any process left of a part's
+# prefix that no server holds (seen: a copy of e2e_tests.exe that Wine
+# forked to start a Linux program, stuck before it started it), by its
+# environment.
 stop_wine() {
   local prefix
   for prefix in "${kind_prefixes[@]}" "$root"/build/*/prefixes/*; do
@@ -231,6 +234,10 @@ stop_wine() {
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
     WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
   done
+  local left
+  left=$(grep -lsz "^WINEPREFIX=$root/build/[^/]*/prefixes/" \
+           /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3) || true
+  [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
 }
 
 # The first kind's prefix only, or with "all" every kind's.

@@ -42,15 +42,16 @@ case $1 in
        setsid sleep 300 </dev/null >/dev/null 2>&1 &
        echo $! >"$pid"; echo $! >>"$STAND_IN_SERVERS" ;;
   -k) [ -e "$pid" ] && kill "$(cat "$pid")" 2>/dev/null ;;
-  -w) while [ -e "$pid" ] && kill -0 "$(cat "$pid")" 2>/dev/null; do
+  -w) while [ -e "$pid" ] &&
+            case $(ps -o stat= -p "$(cat "$pid")") in ""|Z*) false ;; esac; do
         sleep 0.1
       done ;;
 esac
 exit 0'
-servers_up() {  # the stand-in servers still running
-  local pid
+servers_up() {  # the stand-in servers still running (an ended one may
+  local pid    # wait for its reaping a while)
   for pid in $(cat "$work/servers" 2>/dev/null); do
-    kill -0 "$pid" 2>/dev/null && echo "$pid"
+    case $(ps -o stat= -p "$pid") in ""|Z*) ;; *) echo "$pid" ;; esac
   done
 }
 trap 'kill $(servers_up) 2>/dev/null; rm -rf "$work"' EXIT
@@ -72,7 +73,13 @@ if [ "$3" = -N ]; then echo "Total Tests: 4"; exit 0; fi
 # With STAND_IN_HANG: a part starts its prefix'\''s server, as
 # tests/lib/wine_prefix.sh does, says so in that file, and runs on.
 if [ -n "${STAND_IN_HANG:-}" ]; then
-  WINEPREFIX=$PWD/build/$preset/prefixes/e2e_part0 wineserver -p30
+  export WINEPREFIX=$PWD/build/$preset/prefixes/e2e_part0
+  wineserver -p30
+  # And a process of the prefix that no server holds (as Wine leaves one
+  # it forked and that never started what it was to), in a session of
+  # its own too.
+  setsid sleep 300 </dev/null >/dev/null 2>&1 &
+  echo $! >>"$STAND_IN_SERVERS"
   touch "$STAND_IN_HANG"
   sleep 20
 fi
@@ -292,7 +299,7 @@ done
 
 # Ctrl+C, as a terminal gives it to the run's process group while a part's
 # server is up: the run ends, and with it every server it started, the
-# part's and the kinds'.
+# part's and the kinds', and every process left of the part's prefix.
 # (A job of its own, as a terminal's foreground job is: without job
 # control, a command put in the background ignores SIGINT.)
 rm -f "$work/servers" "$work/hanging"
@@ -304,12 +311,13 @@ env STAND_IN_CMAKE_LOG="$work/cmake.log" STAND_IN_CORES=2 \
 run=$!
 set +m
 for _ in $(seq 100); do [ -e "$work/hanging" ] && break; sleep 0.1; done
-check "a part's server was up" test -e "$work/hanging" -a \
-  "$(servers_up | wc -l)" -eq 3
+check "a part's server and a process of its prefix were up" \
+  test -e "$work/hanging" -a "$(servers_up | wc -l)" -eq 4
 kill -INT -- -"$run"
 wait "$run"
 check "Ctrl+C ends the run" test "$?" -ne 0
-check "and with it every server it started" test -z "$(servers_up)"
+check "and with it every server and process of its prefixes" \
+  test -z "$(servers_up)"
 
 # bench/run's own check of those files, with a stand-in for the
 # benchmark that changes what it is told to.
