@@ -23,6 +23,7 @@ import argparse
 import os
 import queue
 import re
+import signal
 import subprocess
 import sys
 import threading
@@ -558,6 +559,9 @@ def summary(presets, progress, statuses):
 
 
 def main():
+    # Ctrl+C ends the run as it ends each ctest: at once, with no
+    # traceback of the wait it came in.
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
     parser = argparse.ArgumentParser()
     parser.add_argument("--side-by-side", action="store_true")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)

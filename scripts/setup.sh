@@ -84,15 +84,78 @@ install_packages() {
 # checkout: a second one would rebuild the programs while the first one's
 # tests start them (they then fail to start, error 2 or 126 under Wine),
 # share its Wine prefixes, and stop their servers when it ends.
+# The lock is held by the script alone: a program it starts inherits
+# none of it (a Wine server that outlived its run would keep it for
+# good). A lock that no run of ours holds is named with what holds it.
+lock_marker=netmend-checkout-lock
 lock_checkout() {
   # The lock is on build/ itself, opened for reading: no file is created,
   # truncated or reached through a link.
   exec 9<"$root/build"
   if ! flock -n 9; then
+    # Asked with this script's own descriptor closed, which the asking
+    # would otherwise pass on and see.
+    exec 9<&-
+    local holders
+    holders=$(lock_holders)
+    if [ -n "$holders" ] &&
+       ! grep -qE "$lock_marker|scripts/(run|test)|bench/run" <<<"$holders"; then
+      echo "build/ is locked by what is no run of scripts/run, scripts/test" \
+           "or bench/run in this checkout:" >&2
+      cut -c1-200 <<<"$holders" | sed 's/^/  /' >&2
+      echo "End it (kill PID), then run again." >&2
+      exit 1
+    fi
     echo "Waiting for the other run of scripts/run, scripts/test or" \
          "bench/run in this checkout ..."
+    exec 9<"$root/build"
     flock 9
   fi
+  # Kept by a holder of its own, whose descriptor no program inherits,
+  # which leaves Ctrl+C to the script and ends with it: once the servers
+  # have (at_exit), or whatever else ends the script, at the kernel's
+  # word of its parent's end or its next look. The script's own
+  # descriptor is closed.
+  local script=$BASHPID
+  python3 -c '
+import ctypes, os, signal, sys, time
+signal.signal(signal.SIGINT, signal.SIG_IGN)
+os.set_inheritable(9, False)
+script = int(sys.argv[3])
+ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+while os.getppid() == script:
+    time.sleep(0.2)
+' "$lock_marker" "$root/build" "$script" </dev/null >/dev/null 2>&1 &
+  lock_holder=$!
+  exec 9<&-
+  at_exit release_checkout
+}
+
+release_checkout() {
+  if kill "$lock_holder" 2>/dev/null; then
+    wait "$lock_holder" 2>/dev/null || true
+  fi
+}
+
+# What the script does as it ends, however it ends: each step given,
+# the last given first.
+exit_steps=()
+at_exit() {  # FUNCTION
+  exit_steps=("$1" "${exit_steps[@]}")
+  trap 'for step in "${exit_steps[@]}"; do "$step"; done' EXIT
+}
+
+# The processes that hold build/ open, "PID COMMAND LINE" each (those
+# that end meanwhile, as they may, are left out).
+lock_holders() {
+  local fd pid
+  { find /proc/[0-9]*/fd -maxdepth 1 -lname "$root/build" 2>/dev/null || true; } |
+    while read -r fd; do
+      pid=${fd#/proc/}
+      pid=${pid%%/*}
+      echo "$pid $(tr '\0\n' '  ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    done | sort -un
+  return 0
 }
 
 # The workflow's linter, actionlint's WebAssembly build (scripts/lint),
@@ -157,16 +220,29 @@ etc_files() {
   done
 }
 
+# The servers, and with them every program they serve, of each prefix of
+# ours: the kinds' and each ctest part's own (build/PRESET/prefixes/,
+# tests/lib/wine_prefix.sh), which a run cut short (Ctrl+C) would leave
+# up; ended before the script is. Then any process left of a part's
+# prefix that no server holds (seen: a copy of e2e_tests.exe that Wine
+# forked to start a Linux program, stuck before it started it), by its
+# environment.
 stop_wine() {
   local prefix
-  for prefix in "${kind_prefixes[@]}"; do
+  for prefix in "${kind_prefixes[@]}" "$root"/build/*/prefixes/*; do
+    case $prefix in */prefixes/*) [ -d "$prefix" ] || continue ;; esac
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
   done
+  local left
+  left=$(grep -lsz "^WINEPREFIX=$root/build/[^/]*/prefixes/" \
+           /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3) || true
+  [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
 }
 
 # The first kind's prefix only, or with "all" every kind's.
 start_wine() {
-  trap stop_wine EXIT
+  at_exit stop_wine
   local i count=1
   [ "${1:-}" = all ] && count=${#kind_prefixes[@]}
   for ((i = 0; i < count; i++)); do

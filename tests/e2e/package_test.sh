@@ -351,7 +351,11 @@ if grep -E '^Running main\(\) from|/usr/|^standard error of ' "$work/clean"; the
 fi
 grep -qxF 'The report is C:\netmend-tests\report.xml.' "$work/clean" ||
   fail "the summary does not name the report"
-grep -q '^Status 0: ' "$work/clean" ||
+# The status it ended with: a failed run's failures are its own, with no
+# second one here.
+said_status='^Status 0: '
+[ "$status" -eq 0 ] || said_status='^Status [1-9][0-9]*: '
+grep -q "$said_status" "$work/clean" ||
   fail "the summary does not give the status"
 grep -qE "^$(harness_word wine_side) [0-9]+ on Wine [0-9]" "$work/clean" ||
   fail "the summary does not count the checks on Wine's side on its Wine"
@@ -392,6 +396,13 @@ if [ ${#disposable[@]} -gt 0 ]; then
     fail "a disposable run without a test of the system's own folder"
 else
   skips "$systems_folder" "$(harness_word disposable_reason)"
+  # A test that skips for a disposable run is of those suites, or no
+  # disposable run would ever run it.
+  while read -r test; do
+    fail "$test skips for a disposable run, which runs only $systems_folder"
+  done < <(grep -F "$(harness_word disposable_reason)" "$work/clean" |
+           sed -nE 's/^Skipped: ([^ ]+): .*/\1/p' |
+           grep -vE "^($systems_folder)\." || true)
 fi
 skips "$(harness_word unmovable_suites)" "$(harness_word unmovable_reason)"
 # After a run ended by force: the plain run put the journal back first

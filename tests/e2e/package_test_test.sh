@@ -4,10 +4,11 @@
 # of files, each case a run that passes or one that breaks one rule (a
 # failing test, a tripwire started, the etc folder or a system tool
 # changed, a summary without its count of checks on Wine's side or
-# without the Wine it counted them on). The stand-in plays a Wine that
-# gives a program started plainly a limited token (Wine 10): the suite
-# refuses unless the package was started through the launcher that asks
-# for an administrator. Every
+# without the Wine it counted them on, a test skipping for a disposable
+# run outside the suites one runs); a failing test is its only failure.
+# The stand-in plays a Wine that gives a program started plainly a
+# limited token (Wine 10): the suite refuses unless the package was
+# started through the launcher that asks for an administrator. Every
 # case also sees whether a variable of the Linux side came through to it,
 # and fails if so. A log with the skip at its head and
 # much after it must pass too (no writer in a pipe ended by grep -q).
@@ -52,6 +53,8 @@ fi
 printf '[2/2] A.One ... '
 summary() {  # STATUS LINE
   printf 'Skipped: SystemWindowsFolder.Two: run-tests.cmd --disposable runs it\r\n'
+  [ "$case_" = outside-suites ] &&
+    printf 'Skipped: A.One: run-tests.cmd --disposable runs it\r\n'
   case $case_ in
   uncounted) ;;
   no-wine-named) printf "checks on Wine's side: 1 (SystemRootForced 1)\r\n" ;;
@@ -108,5 +111,15 @@ case_ etc 1
 case_ tool 1
 case_ uncounted 1
 case_ no-wine-named 1
+case_ outside-suites 1
+# A failed run's own failure, and no second one about its status line.
+if grep -q "the summary does not give the status" "$work/fails/out" ||
+   ! grep -q "run-tests.cmd ended with status 1" "$work/fails/out"; then
+  failures=$((failures + 1))
+  echo "FAILED: fails: its own failure alone"
+  sed 's/^/  | /' "$work/fails/out" | tail -20
+else
+  echo "ok: fails: its own failure alone"
+fi
 
 [ "$failures" -eq 0 ]

@@ -1,6 +1,6 @@
 // The deny entries that make a file unmovable on Windows, and the security
 // descriptor put back after them, through the system's own calls (Wine
-// keeps access lists, though it does not enforce them).
+// keeps no access list: it maps one to the file's Unix mode).
 #include <windows.h>
 #include <sddl.h>
 
@@ -150,6 +150,21 @@ TEST(DenyEntries, HoldOnFilesAndGoBackExactly) {
   ASSERT_TRUE(deny_everyone(dir, FILE_DELETE_CHILD, false));
   EXPECT_EQ(read_security(b), before_b) << sddl(b);
   EXPECT_EQ(read_security(dir), before_dir) << sddl(dir);
+}
+
+// A descriptor put back is reported done only when reading it back gives
+// it: on Windows it does; Wine reads back the list it made of the file's
+// Unix mode, and the same call must say that it is not done.
+TEST(DenyEntries, PutBackIsDoneOnlyWhenReadBack) {
+  const std::string path = make_temp_dir() + "\\a";
+  write_file(path, "a");
+  const std::string before = read_security(path);
+  const std::string other = with_denial(before, FILE_WRITE_EA);
+  ASSERT_FALSE(other.empty()) << sddl(path);
+  const bool done = put_back_security(path, other);
+  EXPECT_EQ(done, read_security(path) == other) << sddl(path);
+  EXPECT_TRUE(wine_side(kNoAccessLists, done)) << sddl(path);
+  EXPECT_TRUE(put_back_security(path, before)) << sddl(path);
 }
 
 }  // namespace

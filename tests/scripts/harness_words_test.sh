@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The words of tests/lib/harness_words.txt are written there alone: no
 # program or script of the harness spells one again (its tests may, to see
-# that a rewording reaches both sides), and each is read where it is used.
+# that a rewording reaches both sides), and each is read where it is used;
+# harness_words.sh ends its caller on a name the file does not have.
 set -u
 source "$(dirname "$0")/../lib/check.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,4 +29,29 @@ while IFS='=' read -r name value; do
   esac
   check "$name is read where it is used" test -n "$(read_by "$name")"
 done <"$words"
+
+# harness_words.sh as its callers use it, inside $(...): a known name
+# gives its text; a name it does not have ends the caller with a word,
+# under set -u alone (run_e2e.sh) and under set -e, in a command's
+# argument (package_test.sh), before the caller goes on with an empty one.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+show_failure() { cat "$work/out"; }
+caller() {  # OPTIONS LINE
+  printf 'set %s\nsource "%s"\n%s\necho "went on with [$word]"\n' \
+    "$1" "$root/tests/lib/harness_words.sh" "$2" >"$work/caller.sh"
+  # (Bash says "Terminated" of a script so ended: not of the test.)
+  { bash "$work/caller.sh" >"$work/out" 2>&1; } 2>/dev/null
+}
+ended() {
+  [ "$1" -ne 0 ] && grep -qx "tests/lib/harness_words.txt names no no_such" \
+    "$work/out" && ! grep -q "went on" "$work/out"
+}
+caller -u 'word=$(harness_word rerun)'
+check "a known name gives its text" \
+  grep -qxF "went on with [$(sed -n 's/^rerun=//p' "$words")]" "$work/out"
+caller -u 'word=$(harness_word no_such)'
+check "a name it does not have ends a caller under set -u" ended $?
+caller -euo\ pipefail 'word=x; echo a | grep -q "^$(harness_word no_such) "'
+check "and one under set -e, asking in a command's argument" ended $?
 checks_done

@@ -2,7 +2,9 @@
 # scripts/test's own rules, run in a copy of the scripts with stand-ins for
 # nproc, the package query, Wine, CMake and ctest: its status is 1 when a
 # preset's tests fail, whether the presets run side by side (4 cores or
-# more) or one after another (2 and 3); it fails when the tests changed
+# more) or one after another (2 and 3), and so is run_ctest.py's own, and
+# scripts/test's stays 1 when run_ctest.py says 0 though ctest's log of a
+# preset says a test failed; it fails when the tests changed
 # the developer's hosts files, and so does bench/run when the benchmark
 # did; it prints a line as each test ends, a failed test's output, a word
 # in a quiet spell, and a summary with each failed case and its message,
@@ -13,7 +15,6 @@ source "$(dirname "$0")/../lib/check.sh"
 scripts=$1
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 checkout=$work/checkout
 mkdir -p "$work/bin" "$checkout/build"
 cp -r "$scripts" "$checkout/scripts"
@@ -27,9 +28,33 @@ stand_in() {  # NAME BODY
 }
 stand_in nproc 'echo "$STAND_IN_CORES"'
 stand_in dpkg-query "echo 'install ok installed'"
-for tool in wine wineserver wineboot; do
+for tool in wine wineboot; do
   stand_in "$tool" 'exit 0'
 done
+# wineserver: with STAND_IN_SERVERS, -p starts a server of the prefix's
+# that lives on apart from the run (its own session, as Wine's does) and
+# notes its pid there; -k ends it, -w waits for it.
+stand_in wineserver '
+[ -n "${STAND_IN_SERVERS:-}" ] || exit 0
+pid=$WINEPREFIX/server.pid
+case $1 in
+  -p*) mkdir -p "$WINEPREFIX"
+       setsid sleep 300 </dev/null >/dev/null 2>&1 &
+       echo $! >"$pid"; echo $! >>"$STAND_IN_SERVERS" ;;
+  -k) [ -e "$pid" ] && kill "$(cat "$pid")" 2>/dev/null ;;
+  -w) while [ -e "$pid" ] &&
+            case $(ps -o stat= -p "$(cat "$pid")") in ""|Z*) false ;; esac; do
+        sleep 0.1
+      done ;;
+esac
+exit 0'
+servers_up() {  # the stand-in servers still running (an ended one may
+  local pid    # wait for its reaping a while)
+  for pid in $(cat "$work/servers" 2>/dev/null); do
+    case $(ps -o stat= -p "$pid") in ""|Z*) ;; *) echo "$pid" ;; esac
+  done
+}
+trap 'kill $(servers_up) 2>/dev/null; rm -rf "$work"' EXIT
 stand_in cmake 'echo "$*" >>"$STAND_IN_CMAKE_LOG"'
 # npm: installs the linter, logs that it did, and fails when told to.
 stand_in npm '
@@ -49,6 +74,19 @@ preset=$2
 wine=8.0
 [ "$preset" = win64 ] && wine=10.0
 if [ "$3" = -N ]; then echo "Total Tests: 4"; exit 0; fi
+# With STAND_IN_HANG: a part starts its prefix'\''s server, as
+# tests/lib/wine_prefix.sh does, says so in that file, and runs on.
+if [ -n "${STAND_IN_HANG:-}" ]; then
+  export WINEPREFIX=$PWD/build/$preset/prefixes/e2e_part0
+  wineserver -p30
+  # And a process of the prefix that no server holds (as Wine leaves one
+  # it forked and that never started what it was to), in a session of
+  # its own too.
+  setsid sleep 300 </dev/null >/dev/null 2>&1 &
+  echo $! >>"$STAND_IN_SERVERS"
+  touch "$STAND_IN_HANG"
+  sleep 20
+fi
 if [ -n "${STAND_IN_CHANGE:-}" ]; then echo changed >>"$STAND_IN_CHANGE"; fi
 if [ -n "${STAND_IN_CHMOD:-}" ]; then chmod 600 "$STAND_IN_CHMOD"; fi
 log=build/$preset/Testing/Temporary
@@ -116,6 +154,12 @@ echo "      Start 3: e2e_disposable"
 echo "3/4 Test #3: e2e_disposable ...   Passed    0.50 sec"
 echo "      Start 4: e2e_part0_32bit_windows"
 echo "4/4 Test #4: e2e_part0_32bit_windows   Passed    1.25 sec"
+echo
+if [ "$status" -eq 0 ]; then
+  echo "100% tests passed, 0 tests failed out of 4"
+else
+  echo "75% tests passed, 1 tests failed out of 4"
+fi
 exit $status'
 
 for prefix in wineprefix wineprefix32; do
@@ -182,6 +226,31 @@ progress quiet
 check "still running said only after a quiet spell" \
   eval '[ "$(sed -n 1p "$work/out")" = "-- a quiet spell" ] &&
     sed -n 2p "$work/out" | grep -q "still running: win32 e2e_part0 ("'
+
+# run_ctest.py's own status, which scripts/test's check of ctest's logs
+# would hide: 1 when one preset failed and another passed, side by side
+# or one after another.
+for side_by_side in "" --side-by-side; do
+  (cd "$checkout" && env STAND_IN_FAILING=win32 PATH="$work/bin:$PATH" \
+     python3 scripts/run_ctest.py $side_by_side --jobs 2 native win32 \
+     </dev/null >"$work/out" 2>&1)
+  check "run_ctest.py ${side_by_side:-one preset after another}, win32\
+ failing and native passing: status 1" test $? -eq 1
+done
+# scripts/test asks each preset's ctest log for ctest's own verdict too:
+# a run_ctest.py that said success (a slip in it, which would hide the
+# failure of its own test above) still fails the run.
+cp "$checkout/scripts/run_ctest.py" "$work/run_ctest.py"
+sed -i 's/^    sys.exit(main())$/    main()/' "$checkout/scripts/run_ctest.py"
+check "the slip planted in a copy of run_ctest.py" \
+  grep -qx "    main()" "$checkout/scripts/run_ctest.py"
+run_test STAND_IN_CORES=4 STAND_IN_FAILING=win32
+check "run_ctest.py ending with 0 though win32 failed: status 1" \
+  test "$status" -eq 1
+check "naming the preset whose tests failed" \
+  grep -qx "FAILED: not every test of win32 passed (build/ctest-win32.log)" \
+  "$work/out"
+cp "$work/run_ctest.py" "$checkout/scripts/run_ctest.py"
 
 for cores in 2 3 4; do
   run_test STAND_IN_CORES=$cores
@@ -281,6 +350,28 @@ for row in "content wineprefix32 hosts" \
     eval 'test "$status" -eq 1 &&
       grep -q "FAILED: the tests changed the hosts" "$work/out"'
 done
+
+# Ctrl+C, as a terminal gives it to the run's process group while a part's
+# server is up: the run ends, and with it every server it started, the
+# part's and the kinds', and every process left of the part's prefix.
+# (A job of its own, as a terminal's foreground job is: without job
+# control, a command put in the background ignores SIGINT.)
+rm -f "$work/servers" "$work/hanging"
+set -m
+env STAND_IN_CMAKE_LOG="$work/cmake.log" STAND_IN_CORES=2 \
+  STAND_IN_SERVERS="$work/servers" STAND_IN_HANG="$work/hanging" \
+  CHECKOUT="$checkout" PATH="$work/bin:$PATH" \
+  "$checkout/scripts/test" </dev/null >"$work/out" 2>&1 &
+run=$!
+set +m
+for _ in $(seq 100); do [ -e "$work/hanging" ] && break; sleep 0.1; done
+check "a part's server and a process of its prefix were up" \
+  test -e "$work/hanging" -a "$(servers_up | wc -l)" -eq 4
+kill -INT -- -"$run"
+wait "$run"
+check "Ctrl+C ends the run" test "$?" -ne 0
+check "and with it every server and process of its prefixes" \
+  test -z "$(servers_up)"
 
 # bench/run's own check of those files, with a stand-in for the
 # benchmark that changes what it is told to.

@@ -3,8 +3,11 @@
 # passes the repository's workflow, and bites on copies of it with one
 # fault planted each: actionlint on an unknown runner label, the check
 # against docs/testing.md on a run-tests.cmd with another argument than
-# its own, one outside a Command Prompt and one whose failure would not fail the job,
-# the limits check on a job that may write or has no time limit; without
+# its own, one outside a Command Prompt, one on a matrix that holds a
+# runner that is not Windows, one whose failure would not fail the job
+# (the job's or the step's continue-on-error) and one whose report is not
+# uploaded when the suite failed, the limits check on a workflow or a job
+# that may write or a job with no time limit; without
 # the linter installed it fails rather than pass unlinted. The linter's
 # lockfile names no registry.
 set -u
@@ -61,6 +64,10 @@ another argument than docs/testing.md's|run-tests.cmd --disposable|run-tests.cmd
 no argument, where docs/testing.md's has one|run-tests.cmd --disposable|run-tests.cmd|the command docs/testing.md gives|where docs/testing.md tells a Windows user to run
 another folder than docs/testing.md's|cd /d C:\netmend-tests|cd /d C:\tests|the command docs/testing.md gives|where docs/testing.md tells a Windows user to run
 PowerShell for the Command Prompt|shell: cmd|shell: pwsh|the command docs/testing.md gives|not in a Command Prompt
+a runner that is not Windows in the matrix|windows-2022, windows-2025|windows-2022, ubuntu-24.04|the command docs/testing.md gives|not on a Windows runner
+a failing suite that fails no step|        shell: cmd|        shell: cmd{NL}        continue-on-error: true|the command docs/testing.md gives|would not fail the job
+the report not uploaded when the suite failed|        if: always(){NL}        with:{NL}          name: report-|        with:{NL}          name: report-|the command docs/testing.md gives|the report is not uploaded when the suite failed
+a workflow that may write|{NL}permissions:{NL}  contents: read{NL}|{NL}permissions:{NL}  contents: write{NL}|the jobs' limits|the workflow's permissions are not
 a failing suite that fails no job|    timeout-minutes: 45|    timeout-minutes: 45{NL}    continue-on-error: true|the command docs/testing.md gives|would not fail the job
 a job that may write|    needs: build|    needs: build{NL}    permissions:{NL}      contents: write|the jobs' limits|job 'windows' may write
 a job with no time limit|    timeout-minutes: 90{NL}||the jobs' limits|job 'build' has no time limit

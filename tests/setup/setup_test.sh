@@ -2,7 +2,9 @@
 # scripts/setup.sh run as root opens nothing through a link that someone
 # who can write build/ planted, and hands apt-get only package names, each
 # as one word; scripts/run starts the program in the first kind's prefix;
-# the servers of every kind's prefix end with the script; and a test
+# the servers of every kind's prefix end with the script; one run at a
+# time holds the checkout's lock, which no program it starts inherits,
+# and a lock held by what is no run of ours is named and refused; and a test
 # prefix that an earlier, stopped run left with an unmovable file is made
 # anew (tests/lib/wine_prefix.sh). The package tools, id, CMake and Wine
 # are stand-ins that log what they were given; nothing is installed.
@@ -79,7 +81,8 @@ check "removed, half-installed and unknown packages are missing" \
 printf '#!/bin/sh\necho "install ok installed"\n' >"$work/bin/dpkg-query"
 PATH="$work/bin:$PATH" bash -c \
   'source "$1" && lock_checkout && touch "$2/held" && sleep 2 &&
-   touch "$2/first-ended"' _ "$work/checkout/scripts/setup.sh" "$work" &
+   touch "$2/first-ended"' _ "$work/checkout/scripts/setup.sh" "$work" \
+  >/dev/null &
 first=$!
 for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.1; done
 PATH="$work/bin:$PATH" bash -c \
@@ -89,6 +92,32 @@ wait "$first"
 check "a second run says it waits for the first" \
   grep -q "Waiting for the other run" "$work/out"
 check "and goes on only once the first has ended" grep -q "^after$" "$work/out"
+
+# The lock is the script's alone: a program it starts that outlives it,
+# as a Wine server may, keeps none of it, and the next run goes on at
+# once.
+PATH="$work/bin:$PATH" bash -c \
+  'source "$1" && lock_checkout && { setsid sleep 30 </dev/null >/dev/null 2>&1 & }
+   echo $! >"$2/outliving"' _ "$work/checkout/scripts/setup.sh" "$work"
+PATH="$work/bin:$PATH" timeout 10 bash -c 'source "$1" && lock_checkout' _ \
+  "$work/checkout/scripts/setup.sh" >"$work/out" 2>&1
+status=$?
+kill "$(cat "$work/outliving")" 2>/dev/null
+check "a program the run started keeps no lock after it" \
+  eval 'test "$status" -eq 0 && ! grep -q Waiting "$work/out"'
+# A lock that no run of ours holds is named with what holds it, and not
+# waited for.
+(exec 8<"$work/checkout/build" && flock 8 && exec sleep 30) &
+holder=$!
+for _ in $(seq 50); do flock -n "$work/checkout/build" true || break; sleep 0.1; done
+PATH="$work/bin:$PATH" timeout 10 bash -c 'source "$1" && lock_checkout' _ \
+  "$work/checkout/scripts/setup.sh" >"$work/out" 2>&1
+status=$?
+kill "$holder"
+check "a lock held by no run of ours is refused at once" test "$status" -eq 1
+check "naming what holds it" \
+  eval 'grep -q "build/ is locked by what is no run of" "$work/out" &&
+    grep -qE "^  [0-9]+ sleep 30 $" "$work/out"'
 
 # Wine and CMake: each logs the prefix it was given and its arguments.
 printf '#!/bin/sh\necho "install ok installed"\n' >"$work/bin/dpkg-query"

@@ -9,7 +9,9 @@ package with, which must be the one TESTING_DOC (docs/testing.md) tells a
 Windows user to run in "The end-to-end suite on a Windows computer": its
 lines, with the package started as it says a computer that may lose its hosts file
 starts it (`run-tests.cmd --disposable`), in a Command Prompt, on a Windows
-runner, and failing the job when the suite fails; and the jobs' limits:
+runner, failing the job when the suite fails, and followed by an upload
+of the report that runs whether the suite passed or failed; and the
+jobs' limits:
 the repository only to read, and a time limit each. Exit status 0 only
 when all pass.
 """
@@ -21,6 +23,7 @@ import yaml
 
 SECTION = "The end-to-end suite on a Windows computer"
 PACKAGE = "run-tests.cmd"
+REPORT = "report.xml"
 
 
 def lint(lint_js, modules, workflow):
@@ -72,6 +75,22 @@ def windows_runner(job):
                 for label in labels))
 
 
+def report_uploaded(steps, run_step):
+    """Whether a step after |run_step| uploads the report whatever the
+    suite's result: a step that runs after a failed one only when its
+    condition says so."""
+    after = steps[steps.index(run_step) + 1:]
+    for step in after:
+        uses = step.get("uses") or ""
+        path = str((step.get("with") or {}).get("path", ""))
+        condition = str(step.get("if", ""))
+        if (uses.startswith("actions/upload-artifact@") and REPORT in path
+                and re.search(r"\balways\(\)|!\s*cancelled\(\)",
+                              condition)):
+            return True
+    return False
+
+
 def load(workflow):
     return yaml.safe_load(open(workflow, encoding="utf-8")) or {}
 
@@ -118,6 +137,10 @@ def command_problems(workflow, expected):
             if job.get("continue-on-error") or step.get("continue-on-error"):
                 problems.append(f"{where}: a failing suite would not fail"
                                 " the job (continue-on-error)")
+            if not report_uploaded(job["steps"], step):
+                problems.append(f"{where}: the report is not uploaded"
+                                " when the suite failed (an upload of"
+                                f" {REPORT} after it, if: always())")
     if not found:
         problems.append(f"no job runs {PACKAGE}")
     return problems
