@@ -4,7 +4,7 @@
 #include <new>
 
 #include "front/menu.h"
-#include "person/process.h"
+#include "person/program_end.h"
 
 namespace {
 

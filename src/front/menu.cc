@@ -6,7 +6,7 @@
 #include "commands/command_runner.h"
 #include "person/console.h"
 #include "hosts/instance.h"
-#include "person/process.h"
+#include "person/program_end.h"
 #include "person/prompt.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "person/console.h"
 #include "person/input.h"
-#include "person/process.h"
+#include "person/program_end.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "person/process.h"
+#include "person/program_end.h"
 #include "texts.h"
 
 namespace {

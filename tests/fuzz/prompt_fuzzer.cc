@@ -11,10 +11,10 @@
 
 #include "fake_console.h"
 #include "fake_input_source.h"
-#include "fake_process.h"
+#include "fake_program_end.h"
 #include "person/prompt.h"
 #include "person/input_text.h"
-#include "person/process.h"
+#include "person/program_end.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

@@ -1,8 +1,8 @@
 // The command runner behind command_start.h: it records each line an
 // interpreter was started with, writes a marker for it on the output, and
 // applies what attrib does to the fake hosts file.
-#ifndef NETMEND_TESTS_FAKE_COMMANDS_H_
-#define NETMEND_TESTS_FAKE_COMMANDS_H_
+#ifndef NETMEND_TESTS_FAKE_COMMAND_START_H_
+#define NETMEND_TESTS_FAKE_COMMAND_START_H_
 
 #include <string>
 #include <vector>
@@ -39,4 +39,4 @@ inline std::string fake_command_marker(const std::string& line) {
   return "{" + line + "}";
 }
 
-#endif  // NETMEND_TESTS_FAKE_COMMANDS_H_
+#endif  // NETMEND_TESTS_FAKE_COMMAND_START_H_

@@ -10,10 +10,10 @@
 #include "fake_environment.h"
 #include "fake_files.h"
 #include "fake_input_source.h"
-#include "fake_process.h"
+#include "fake_program_end.h"
 #include "fake_instance.h"
 #include "person/console.h"
-#include "person/process.h"
+#include "person/program_end.h"
 
 // Every fake afresh: |input| as all of standard input, from a file,
 // |files| in the etc folder, an interpreter that runs.

@@ -4,9 +4,9 @@
 
 #include "fake_console.h"
 #include "fake_input_source.h"
-#include "fake_process.h"
+#include "fake_program_end.h"
 #include "person/prompt.h"
-#include "person/process.h"
+#include "person/program_end.h"
 #include "screens.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "fake_process.h"
+#include "fake_program_end.h"
 
 #include "person/console.h"
-#include "person/process.h"
+#include "person/program_end.h"
 
 void end_program(int status) {
   console_flush();

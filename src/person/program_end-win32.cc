@@ -1,4 +1,4 @@
-#include "person/process.h"
+#include "person/program_end.h"
 
 #include <windows.h>
 
