@@ -154,6 +154,7 @@ TEST_F(SystemWindowsFolder, CtrlCPutsTheFilesBackOnceNetmendHasEnded) {
     ASSERT_TRUE(came) << "no Ctrl+C came while netmend was held";
     // The Ctrl+C ends the run once netmend has ended and the files are
     // back: nothing of the test may touch them meanwhile.
+    held_run_ended();
     Sleep(INFINITE);
   }
   EXPECT_GE(outcome.calls, 1) << "netmend was never held";

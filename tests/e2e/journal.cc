@@ -293,6 +293,14 @@ HANDLE ctrl_c_event() {
   return event;
 }
 
+// Set by such a test once its run is over and it touches nothing more,
+// its folders and the system's files among them.
+bool holding = false;
+HANDLE held_run_event() {
+  static const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
 // The programs this one started (netmend, in a test) end with the same
 // Ctrl+C, each as the system gets to it: one may still be moving a hosts
 // file, or be held by its test at a point. They are found first, then a
@@ -341,6 +349,8 @@ void wait_for_own_programs() {
 // next run puts it back again.
 BOOL WINAPI on_console_end(DWORD) {
   wait_for_own_programs();
+  if (holding)
+    WaitForSingleObject(held_run_event(), 10 * 1000);
   if (kept)
     put_journal_back(true);
   for (int tries = 0; !remove_temp_dirs() && tries < 50; ++tries)
@@ -456,7 +466,12 @@ void end_the_journal() {
 
 bool journal_is_kept() { return kept; }
 
-HANDLE ctrl_c_arrived() { return ctrl_c_event(); }
+HANDLE ctrl_c_arrived() {
+  holding = true;
+  return ctrl_c_event();
+}
+
+void held_run_ended() { SetEvent(held_run_event()); }
 
 bool journal_notes(const std::string& path) {
   std::vector<Entry> entries;

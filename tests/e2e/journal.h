@@ -50,7 +50,10 @@ bool journal_notes(const std::string& path);
 
 // An event set once Ctrl+C has arrived and the tests' programs that run
 // then are known: a test that holds netmend at a point until then lets it
-// go on, and the files go back only once it has ended.
+// go on, and the files go back only once it has ended and the test has
+// said, by held_run_ended(), that it touches nothing more (its own
+// folders among them: it may still make one while it finishes the run).
 HANDLE ctrl_c_arrived();
+void held_run_ended();
 
 #endif  // NETMEND_TESTS_JOURNAL_H_
