@@ -314,7 +314,8 @@ void summarize(const testing::UnitTest& unit, const std::string& report,
 std::string character_as_utf8(const std::string& bytes, size_t at,
                               size_t* used) {
   wchar_t wide[2];
-  const UINT console = GetConsoleOutputCP() ? GetConsoleOutputCP() : GetOEMCP();
+  const UINT console =
+      GetConsoleOutputCP() ? GetConsoleOutputCP() : GetOEMCP();
   for (const UINT code_page : {UINT(GetACP()), console}) {
     const size_t size =
         IsDBCSLeadByteEx(code_page, BYTE(bytes[at])) && at + 1 < bytes.size()
@@ -339,11 +340,11 @@ std::string character_as_utf8(const std::string& bytes, size_t at,
 // The length of the UTF-8 sequence at |at|, 0 when there is none.
 size_t utf8_length(const std::string& bytes, size_t at) {
   const unsigned char lead = bytes[at];
-  const size_t length = lead < 0x80              ? 1
-                        : (lead >> 5) == 0x06    ? 2
-                        : (lead >> 4) == 0x0E    ? 3
-                        : (lead >> 3) == 0x1E    ? 4
-                                                 : 0;
+  const size_t length = lead < 0x80             ? 1
+                        : (lead >> 5) == 0x06   ? 2
+                        : (lead >> 4) == 0x0E   ? 3
+                        : (lead >> 3) == 0x1E   ? 4
+                                                : 0;
   if (length == 0 || at + length > bytes.size())
     return 0;
   for (size_t i = 1; i < length; ++i)
@@ -351,7 +352,8 @@ size_t utf8_length(const std::string& bytes, size_t at) {
       return 0;
   // No overlong form, no surrogate, nothing past U+10FFFF.
   const unsigned char next = bytes[at + 1];
-  if ((length == 2 && lead < 0xC2) || (length == 3 && lead == 0xE0 && next < 0xA0) ||
+  if ((length == 2 && lead < 0xC2) ||
+      (length == 3 && lead == 0xE0 && next < 0xA0) ||
       (length == 3 && lead == 0xED && next >= 0xA0) ||
       (length == 4 && lead == 0xF0 && next < 0x90) ||
       (length == 4 && (lead > 0xF4 || (lead == 0xF4 && next >= 0x90))))
