@@ -111,7 +111,8 @@ std::wstring own_path() {
 }
 
 // This program's environment, for the one started again: without gtest's
-// variables (a part's shard, say) and with |start|'s TEMP.
+// variables (a part's shard, say) or a disposable run's, and with
+// |start|'s TEMP.
 std::wstring environment_for(const Start& start) {
   std::wstring block;
   wchar_t* own = GetEnvironmentStringsW();
@@ -122,6 +123,8 @@ std::wstring environment_for(const Start& start) {
       c = towupper(c);
     if (name.compare(0, 6, L"GTEST_") == 0 || name == L"NETMEND_SHORT_NAMES" ||
         name == L"NETMEND_TESTS_INNER_RUN" ||
+        // The journal is the run's that starts this one.
+        name == L"NETMEND_DISPOSABLE" || name == L"NETMEND_JOURNAL" ||
         (!start.temp.empty() && (name == L"TEMP" || name == L"TMP")))
       continue;
     block += std::wstring(entry) + L'\0';

@@ -117,6 +117,23 @@ void report_note(const std::string& text) {
   testing::Test::RecordProperty("notes", notes);
 }
 
+namespace {
+std::string& console_notes() {
+  static std::string notes;
+  return notes;
+}
+}  // namespace
+
+void console_note(const std::string& text) {
+  console_notes() += "  note: " + text + "\n";
+}
+
+std::string take_console_notes() {
+  std::string notes;
+  notes.swap(console_notes());
+  return notes;
+}
+
 std::string input_name(Input from) {
   switch (from) {
     case Input::kFile:

@@ -76,6 +76,15 @@ void send_and_close(Running& run, const std::string& input);
 // person at the console need not read.
 void report_note(const std::string& text);
 
+// Shows |text| to the person at the console as a note, on a line of its
+// own after the running test's result ("  note: TEXT"): what the run found
+// of this computer that is no failure.
+void console_note(const std::string& text);
+
+// The notes since the last call, each on a line of its own; what the
+// suite's line for a test prints after the result.
+std::string take_console_notes();
+
 // What the recorder writes for |line| when it is named as |interpreter|.
 std::string marker(const std::string& line,
                    const std::string& interpreter = recorder_path());

@@ -127,6 +127,76 @@ TEST_F(SystemWindowsFolder, IsUsedWhenWindirIsUnsetOrEmpty) {
   }
 }
 
+// Ctrl+C to the tests while netmend, which it has not reached yet, is in
+// the middle of choice 2 on the system's own files: the files go back only
+// once netmend has ended, and are then as before the run. The package's
+// check sends it (package_test.sh --ctrl-c) and says so
+// (NETMEND_TESTS_HOLD_FOR_CTRL_C=1): the test then holds netmend right
+// after its first move until Ctrl+C has come, and lets it go on. Without
+// that, the reset just runs through.
+TEST_F(SystemWindowsFolder, CtrlCPutsTheFilesBackOnceNetmendHasEnded) {
+  const bool held = own_variable("NETMEND_TESTS_HOLD_FOR_CTRL_C") == "1";
+  // Held, the first change of the folder is netmend's move, which the
+  // check waits for.
+  if (!held)
+    lay_out("current", kAbsent, kAbsent);
+  RunOptions options;
+  options.input = kResetRestartLater;
+  set_variable(options.environment, "windir", "");
+  bool came = false;
+  options.cut = {1, true, [&] {
+                   if (held)
+                     came = WaitForSingleObject(ctrl_c_arrived(),
+                                                60 * 1000) == WAIT_OBJECT_0;
+                 }};
+  const Outcome outcome = run_netmend(options);
+  if (held) {
+    ASSERT_TRUE(came) << "no Ctrl+C came while netmend was held";
+    // The Ctrl+C ends the run once netmend has ended and the files are
+    // back: nothing of the test may touch them meanwhile.
+    held_run_ended();
+    Sleep(INFINITE);
+  }
+  EXPECT_GE(outcome.calls, 1) << "netmend was never held";
+  EXPECT_EQ(outcome.output, reset_screen());
+  expect_files(kDefaultLine, "current", kAbsent);
+}
+
+// What a restore cut between its renames leaves in the system's folder
+// (the user's file under Swaphosts.bak, or kept in Replacedhosts.bak) is
+// named in the journal, so that the next run puts the folder back as it
+// was.
+TEST_F(SystemWindowsFolder, TheJournalNamesWhatACutRestoreLeaves) {
+  const struct {
+    const char* name;
+    std::string input;
+    Files before;
+    const char* kept;  // where the cut left the user's file
+  } cases[] = {
+      {"restore of the last, through the swap name", kRestoreLast,
+       {"mine", "first", "second"}, "Swaphosts.bak"},
+      {"restore of the original, both backups there", kRestoreOriginal,
+       {"mine", "first", "second"}, "Replacedhosts.bak"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out(c.before);
+    RunOptions options;
+    options.input = c.input;
+    set_variable(options.environment, "windir", "");
+    options.cut = {1, true};
+    const Outcome outcome = run_netmend(options);
+    ASSERT_TRUE(outcome.cut_short) << outcome.output;
+    std::set<std::string> left = etc_files();
+    for (const std::string& name : others_)
+      left.erase(name);
+    EXPECT_EQ(left.count(c.kept), 1u) << c.kept;
+    for (const std::string& name : left)
+      EXPECT_TRUE(journal_notes(etc_dir() + "\\" + name))
+          << name << " is not in the journal " << journal_path();
+  }
+}
+
 using Choice3 = HostsFiles;
 
 TEST_F(Choice3, PutsTheChosenBackupBack) {

@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -289,35 +287,75 @@ std::vector<Entry> the_systems_files() {
 
 bool kept = false;
 
+// Set once Ctrl+C has arrived and the programs this one started are
+// known: a test that holds netmend at a point waits for it (journal.h).
+HANDLE ctrl_c_event() {
+  static const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
+// Set by such a test once its run is over and it touches nothing more,
+// its folders and the system's files among them.
+bool holding = false;
+HANDLE held_run_event() {
+  static const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
 // The programs this one started (netmend, in a test) end with the same
 // Ctrl+C, each as the system gets to it: one may still be moving a hosts
-// file. The files go back once they have ended, a few seconds at most.
+// file, or be held by its test at a point. They are found first, then a
+// test holding one lets it go on, and each is waited for, a few seconds
+// at most; one still running then is ended. The files go back only after
+// that; one line says how the programs ended.
 void wait_for_own_programs() {
+  std::vector<HANDLE> programs;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE)
-    return;
-  PROCESSENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  const DWORD self = GetCurrentProcessId();
-  for (BOOL more = Process32First(snapshot, &entry); more;
-       more = Process32Next(snapshot, &entry)) {
-    if (entry.th32ParentProcessID != self)
-      continue;
-    HANDLE program = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID);
-    if (program) {
-      WaitForSingleObject(program, 3000);
-      CloseHandle(program);
+  if (snapshot != INVALID_HANDLE_VALUE) {
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    const DWORD self = GetCurrentProcessId();
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+      if (entry.th32ParentProcessID != self)
+        continue;
+      HANDLE program = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE,
+                                   entry.th32ProcessID);
+      if (program)
+        programs.push_back(program);
     }
+    CloseHandle(snapshot);
   }
-  CloseHandle(snapshot);
+  SetEvent(ctrl_c_event());
+  int by_themselves = 0, ended = 0;
+  for (HANDLE program : programs) {
+    if (WaitForSingleObject(program, 5000) == WAIT_OBJECT_0) {
+      ++by_themselves;
+    } else {
+      TerminateProcess(program, STATUS_CONTROL_C_EXIT);
+      WaitForSingleObject(program, 5000);
+      ++ended;
+    }
+    CloseHandle(program);
+  }
+  std::printf("\nnetmend-tests: stopped by Ctrl+C; programs of the tests "
+              "that ended by themselves: %d, that had to be ended: %d.\n",
+              by_themselves, ended);
+  std::fflush(stdout);
 }
 
 // Ctrl+C, Ctrl+Break, the window's close: the files go back before the
-// program ends. The journal stays, so that a test still running in the
-// moment between cannot leave a change: the next run puts it back again.
+// program ends, and the folders of its own go. The journal stays, so that
+// a test still running in the moment between cannot leave a change: the
+// next run puts it back again.
 BOOL WINAPI on_console_end(DWORD) {
   wait_for_own_programs();
-  put_journal_back(true);
+  if (holding)
+    WaitForSingleObject(held_run_event(), 10 * 1000);
+  if (kept)
+    put_journal_back(true);
+  for (int tries = 0; !remove_temp_dirs() && tries < 50; ++tries)
+    Sleep(100);
   TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
   return TRUE;
 }
@@ -402,37 +440,6 @@ void remove_folders_left() {
     remove_folders_left_in(std::string(windows, 3));
 }
 
-// Before the first test: what a run ended by force left is put back and
-// removed; a disposable run writes its journal. After the last: it is put
-// back.
-class Journal : public testing::Environment {
- public:
-  void SetUp() override {
-    put_journal_back(false);
-    remove_folders_left();
-    if (!on_a_disposable_computer())
-      return;
-    const std::vector<Entry> entries = the_systems_files();
-    kept = !entries.empty() && write_journal(entries);
-    if (kept)
-      SetConsoleCtrlHandler(on_console_end, TRUE);
-    else
-      std::printf("netmend-tests: the journal %s could not be written: no "
-                  "test will change this computer's files.\n",
-                  journal_path().c_str());
-  }
-  void TearDown() override {
-    if (!kept)
-      return;
-    put_journal_back(false);
-    SetConsoleCtrlHandler(on_console_end, FALSE);
-    kept = false;
-  }
-};
-
-testing::Environment* const registered =
-    testing::AddGlobalTestEnvironment(new Journal);
-
 }  // namespace
 
 std::string journal_path() {
@@ -440,7 +447,44 @@ std::string journal_path() {
   return named.empty() ? test_dir() + "\\disposable-journal.txt" : named;
 }
 
+bool start_the_journal() {
+  put_journal_back(false);
+  remove_folders_left();
+  SetConsoleCtrlHandler(on_console_end, TRUE);
+  if (!on_a_disposable_computer())
+    return true;
+  const std::vector<Entry> entries = the_systems_files();
+  kept = !entries.empty() && write_journal(entries);
+  return kept;
+}
+
+void end_the_journal() {
+  if (!kept)
+    return;
+  put_journal_back(false);
+  kept = false;
+}
+
 bool journal_is_kept() { return kept; }
+
+HANDLE ctrl_c_arrived() {
+  holding = true;
+  return ctrl_c_event();
+}
+
+void held_run_ended() { SetEvent(held_run_event()); }
+
+bool journal_notes(const std::string& path) {
+  std::vector<Entry> entries;
+  bool whole = false;
+  if (!read_journal(&entries, &whole) || !whole)
+    return false;
+  for (const Entry& e : entries)
+    if ((e.kind == "file" || e.kind == "absent") &&
+        _stricmp(e.path.c_str(), path.c_str()) == 0)
+      return true;
+  return false;
+}
 
 bool journal_added_file(const std::string& path) {
   std::vector<Entry> entries;

@@ -1,8 +1,10 @@
 // The test program's entry: what a person at a Windows computer sees of a
 // run. Before any test it checks, in order, that the run can go on (its
-// arguments, an administrator, no other run going on, a report it can
-// write); each refusal is one sentence and status 2, with nothing run.
-// Then one line a test, with its count, and a closing summary.
+// arguments, an administrator, no other run going on, for a disposable
+// run its journal on disk); each refusal is one sentence and status 2,
+// with nothing run. A report that cannot be written where it was asked
+// for goes to TEMP, named. Then one line a test, with its count, and a
+// closing summary; the report is UTF-8 XML whatever the tests wrote.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "journal.h"
 #include "test_environment.h"
 #include "wine.h"
 #include "wine_differences.h"
@@ -141,16 +144,28 @@ std::string why_not_start(const std::vector<std::string>& arguments) {
     if (_stricmp(arguments[i].c_str(), "--disposable") == 0)
       SetEnvironmentVariableA("NETMEND_DISPOSABLE", "1");
     else if (!starts_with(arguments[i], "--gtest_"))
-      return kUsage;
+      return "run-tests.cmd does not know the argument " + arguments[i] +
+             ".\n" + kUsage;
   }
   if (!runs_as_administrator())
     return "These tests must run as administrator: open the Command Prompt "
            "with \"Run as administrator\" and start run-tests.cmd again.\n";
   // A test that starts this program again (folders_test.cc) holds the
   // turn for the run it starts.
-  if (!run_started_by_a_test() && !take_the_turn())
+  // A run that a test starts leaves the journal to the run that started
+  // it.
+  if (run_started_by_a_test())
+    return "";
+  if (!take_the_turn())
     return "Another run of these tests is going on on this computer: let it "
            "end, then start run-tests.cmd again.\n";
+  // This run has the computer to itself from here on: what an earlier run
+  // left is put back here, before any test.
+  if (!start_the_journal())
+    return "The journal of what a disposable run changes cannot be written "
+           "to " + journal_path() + ", so no test was run: start "
+           "run-tests.cmd --disposable from a folder that can be written, "
+           "such as C:\\netmend-tests.\n";
   return "";
 }
 
@@ -249,6 +264,7 @@ class Lines : public testing::EmptyTestEventListener {
       say("skipped: " + skip_reason(result) + "\n");
     else
       say("ok\n");
+    say(take_console_notes());
     failures_.clear();
   }
 
@@ -290,6 +306,93 @@ void summarize(const testing::UnitTest& unit, const std::string& report,
                            : "Status 1: a test failed.\n");
 }
 
+// One character at |at| of |bytes| that is not UTF-8, as UTF-8: in the
+// ANSI code page (the tests' paths and names, from the system's ANSI
+// calls), else in the console's (what the programs wrote), else U+FFFD,
+// the replacement character, which a reader shows as such. Sets |used| to
+// the bytes it took.
+std::string character_as_utf8(const std::string& bytes, size_t at,
+                              size_t* used) {
+  wchar_t wide[2];
+  const UINT console =
+      GetConsoleOutputCP() ? GetConsoleOutputCP() : GetOEMCP();
+  for (const UINT code_page : {UINT(GetACP()), console}) {
+    const size_t size =
+        IsDBCSLeadByteEx(code_page, BYTE(bytes[at])) && at + 1 < bytes.size()
+            ? 2
+            : 1;
+    const int got = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS,
+                                        bytes.data() + at, int(size), wide, 2);
+    if (got > 0) {
+      char utf8[8];
+      const int length = WideCharToMultiByte(CP_UTF8, 0, wide, got, utf8,
+                                             sizeof utf8, nullptr, nullptr);
+      if (length > 0) {
+        *used = size;
+        return std::string(utf8, length);
+      }
+    }
+  }
+  *used = 1;
+  return "\xEF\xBF\xBD";
+}
+
+// The length of the UTF-8 sequence at |at|, 0 when there is none.
+size_t utf8_length(const std::string& bytes, size_t at) {
+  const unsigned char lead = bytes[at];
+  const size_t length = lead < 0x80             ? 1
+                        : (lead >> 5) == 0x06   ? 2
+                        : (lead >> 4) == 0x0E   ? 3
+                        : (lead >> 3) == 0x1E   ? 4
+                                                : 0;
+  if (length == 0 || at + length > bytes.size())
+    return 0;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(bytes[at + i]) & 0xC0) != 0x80)
+      return 0;
+  // No overlong form, no surrogate, nothing past U+10FFFF.
+  const unsigned char next = bytes[at + 1];
+  if ((length == 2 && lead < 0xC2) ||
+      (length == 3 && lead == 0xE0 && next < 0xA0) ||
+      (length == 3 && lead == 0xED && next >= 0xA0) ||
+      (length == 4 && lead == 0xF0 && next < 0x90) ||
+      (length == 4 && (lead > 0xF4 || (lead == 0xF4 && next >= 0x90))))
+    return 0;
+  return length;
+}
+
+// gtest writes into its report the bytes each test gave it; a name in the
+// ANSI code page ("J\xFCrgen" in 1252) would make it no XML. The report is
+// made UTF-8 again after the run, as its heading says it is.
+void make_the_report_utf8(const std::string& path) {
+  if (path.empty())
+    return;
+  std::string bytes = read_file(path);
+  if (bytes == "<missing>")
+    return;
+  std::string utf8;
+  bool changed = false;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t length = utf8_length(bytes, at);
+    if (length > 0) {
+      utf8.append(bytes, at, length);
+    } else {
+      utf8 += character_as_utf8(bytes, at, &length);
+      changed = true;
+    }
+    at += length;
+  }
+  if (!changed)
+    return;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return;
+  DWORD written = 0;
+  WriteFile(file, utf8.data(), DWORD(utf8.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
 // gtest takes its flags from |arguments|, as from a main's.
 void start_gtest(std::vector<std::string>& arguments) {
   std::vector<char*> argv;
@@ -316,14 +419,14 @@ int main(int argc, char** argv) {
   }
   const std::string report = settle_the_report(arguments);
   start_gtest(arguments);
-  // This run has the computer to itself from here on: what an earlier run
-  // left is put back here, before any test.
   testing::TestEventListeners& listeners =
       testing::UnitTest::GetInstance()->listeners();
   delete listeners.Release(listeners.default_result_printer());
   listeners.Append(new Lines);
   const int status = RUN_ALL_TESTS() == 0 ? kAllPassed : kSomeFailed;
+  make_the_report_utf8(report);
   // What this run changed is put back here, after the last test.
+  end_the_journal();
   summarize(*testing::UnitTest::GetInstance(), report, status);
   return end_with(status);
 }

@@ -48,10 +48,9 @@ void say_what_the_native_folder_is() {
   const std::string sysnative = system_windows_dir() + "\\sysnative";
   const bool there =
       GetFileAttributesA(sysnative.c_str()) != INVALID_FILE_ATTRIBUTES;
-  std::printf("note: %s %s; the interpreter and tools are told by the kinds "
-              "they log\n",
-              sysnative.c_str(),
-              there ? "is there" : "is not there (as on XP x64)");
+  console_note(sysnative +
+               (there ? " is there" : " is not there (as on XP x64)") +
+               "; the interpreter and tools are told by the kinds they log");
 }
 
 class NativeTools : public HostsFiles {

@@ -12,7 +12,11 @@
 # reason; the console must show the suite's lines and summary (with its
 # count of the checks on Wine's side) and no gtest banner or line a test
 # expects on standard error. The tools under the system folders' names
-# (the tripwires) must be byte for byte as they were. A test that Wine spoiled is run once more, as run_e2e.sh says.
+# (the tripwires) must be byte for byte as they were. After every run it
+# makes, no file or folder of the run's own may be left in TEMP, at C:\'s
+# root or beside the package (but the report), and report.xml must be
+# XML that a reader takes. A test that Wine spoiled is run once more, as
+# run_e2e.sh says.
 # The package is started as an administrator starts it: through
 # ELEVATED.exe, whose manifest asks for one (elevated.cc), copied to C:\
 # for the run, as from a Command Prompt opened "as administrator": a Wine
@@ -39,13 +43,20 @@
 #                      etc folder changed, then one plain run: the etc
 #                      folder is back as it was, by the journal
 #   --ctrl-c           the same run given Ctrl+C instead (SIGINT, which
-#                      Wine hands to the console's handlers, to the test
-#                      program and netmend): the etc folder is back at
-#                      once, and the plain run after it finds nothing to
-#                      put back
+#                      Wine hands to the console's handlers) while a
+#                      test holds a netmend that it has not reached in
+#                      the middle of a reset (NETMEND_TESTS_HOLD_FOR_CTRL_C):
+#                      the etc folder is back at once, netmend ended by
+#                      itself first, and the plain run after it finds
+#                      nothing to put back
+# In the disposable modes the journal is gone after the run, which said
+# that it put it back; after a forced end a journal that names what it
+# cannot put back stays, and says so.
 set -euo pipefail
 source "$(dirname "$0")/../lib/harness_words.sh"
-german= german_x64= start_with=
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+german= german_x64= start_with= switch=--disposable
 while [ $# -gt 0 ]; do
   case $1 in
     --german) german=$2 german_x64=$3; shift 3 ;;
@@ -74,6 +85,7 @@ trap 'unmovable -i || true; rm -rf "$work" "$drive_c/netmend-elevated.exe"' EXIT
 case $mode in
 ""|--disposable|--forced-end|--ctrl-c) ;;
 --unmovable-tools)
+  switch=--DISPOSABLE
   if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: tools that cannot be moved (Linux's chattr +i needs root; CI runs it): run as --disposable"
     mode=--disposable
@@ -132,6 +144,13 @@ german_interpreter() {
 unzip -q "$package" -d "$drive_c/netmend-tests"
 tools_before=$(tool_files | xargs sha256sum)
 unmovable +i
+# The tools are unmovable indeed: Linux shows its mark on each.
+if [ "$mode" = --unmovable-tools ]; then
+  while read -r tool; do
+    lsattr -d "$tool" 2>/dev/null | cut -d' ' -f1 | grep -q i ||
+      fail "$tool was not made unmovable"
+  done < <(tool_files)
+fi
 
 # The etc folder's files: name, mode, Wine's DOS attributes, content.
 etc_state() {
@@ -165,9 +184,58 @@ exec env -i HOME="\$HOME" PATH=/usr/bin:/bin LC_CTYPE=C.UTF-8 \\
   \${GTEST_TOTAL_SHARDS:+GTEST_TOTAL_SHARDS=\$GTEST_TOTAL_SHARDS} \\
   \${GTEST_SHARD_INDEX:+GTEST_SHARD_INDEX=\$GTEST_SHARD_INDEX} \\
   \${GTEST_FILTER:+GTEST_FILTER=\$GTEST_FILTER} \\
+  \${NETMEND_TESTS_HOLD_FOR_CTRL_C:+NETMEND_TESTS_HOLD_FOR_CTRL_C=\$NETMEND_TESTS_HOLD_FOR_CTRL_C} \\
   "$wine" "\$@" </dev/null
 WRAPPER
 chmod +x "$linux_free_wine"
+
+# What lies in TEMP (every user's), at C:\'s root and beside the package;
+# after each run it must be as before the first, but for the report.
+leftovers() {
+  local temp
+  (
+    set +o pipefail
+    # The tripwires' marks and the German interpreter's log are the
+    # check's own, looked at apart.
+    ls -A1 "$drive_c" | grep -vxE 'netmend-tripwire|netmend-german\.log'
+    ls -A1 "$drive_c/netmend-tests" | grep -vx 'report\.xml' |
+      sed 's|^|netmend-tests/|'
+    find "$drive_c/users" -maxdepth 4 -type d -iname temp 2>/dev/null |
+      while read -r temp; do
+        find "$temp" -mindepth 1 -maxdepth 1 -printf "${temp#"$drive_c"}/%f\n"
+      done
+    true
+  ) | sort
+}
+left_before=$(leftovers)
+nothing_left() {  # NAME: what the run NAME left
+  local now
+  now=$(leftovers)
+  if [ "$now" != "$left_before" ]; then
+    fail "$1 left behind: $(comm -13 <(echo "$left_before") <(echo "$now") | tr '\n' ' ')"
+  fi
+}
+
+# report.xml as a reader takes it: the number of tests in it that took
+# Wine's side of a check, and whatever a test named "Report.*" failed
+# with; nothing when it is no XML.
+read_report() {
+  python3 - "$drive_c/netmend-tests/report.xml" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+try:
+    root = ET.parse(sys.argv[1]).getroot()
+except (ET.ParseError, OSError) as e:
+    print("no XML:", e, file=sys.stderr)
+    sys.exit(1)
+print(sum(1 for c in root.iter("testcase")
+          if any(p.get("name") == "wine_side" for p in c.iter("property"))))
+for c in root.iter("testcase"):
+    if c.get("classname") == "Report":
+        for f in c.iter("failure"):
+            print(f.get("message"))
+PY
+}
 
 # How the package starts, and how it refuses to: each refusal is one
 # sentence and status 2 with nothing run (no test's line, no report), and
@@ -177,6 +245,7 @@ start_checks() {
   local limited=$1 failures=0 out status
   fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
   cp "$limited" "$drive_c/limited.exe"
+  left_before=$(leftovers)
   run() {  # NAME COMMAND...: the output in $work/NAME, the status in $status
     local name=$1 started
     shift
@@ -201,14 +270,49 @@ start_checks() {
   # one.
   run linked "$as_administrator" 'C:\limited.exe' cmd /c "$package_cmd"
   refused linked "$admin"
+  nothing_left linked
   run deny-only "$as_administrator" 'C:\limited.exe' --deny-administrators \
     cmd /c "$package_cmd"
   refused deny-only "$admin"
-  # A misspelt argument: the usage, which names --disposable.
+  nothing_left deny-only
+  # A misspelt argument: named, and the usage, which names --disposable.
   run misspelt "$as_administrator" cmd /c "$package_cmd" --disposible
-  refused misspelt "--disposable"
+  refused misspelt "the argument --disposible"
   grep -q '^Usage: run-tests.cmd' "$work/misspelt.txt" ||
     fail "misspelt: no usage"
+  nothing_left misspelt
+  # A disposable run from a folder it cannot write (as a CD is): its
+  # journal cannot be kept, so it runs nothing (Linux's marks keep Wine
+  # from writing there: chattr +i for root, else the folder's mode).
+  if [ "$(id -u)" -eq 0 ]; then
+    chattr +i "$drive_c/netmend-tests"
+  else
+    chmod a-w "$drive_c/netmend-tests"
+  fi
+  run no-journal "$as_administrator" cmd /c "$package_cmd" --disposable
+  if [ "$(id -u)" -eq 0 ]; then
+    chattr -i "$drive_c/netmend-tests"
+  else
+    chmod u+w "$drive_c/netmend-tests"
+  fi
+  refused no-journal "The journal of what a disposable run changes cannot be written"
+  [ "$(grep -v '^wine: ' "$work/no-journal.txt" | grep -c .)" -eq 1 ] ||
+    fail "no-journal: more than its one sentence"
+  nothing_left no-journal
+  # A failure that names a folder in the ANSI code page ("Jürgen" in
+  # 1252): report.xml is still XML, with the name in it.
+  GTEST_FILTER='Report.*' run ansi-failure "$as_administrator" \
+    cmd /c "$package_cmd" \
+    --gtest_also_run_disabled_tests
+  [ "$status" -eq 1 ] || fail "ansi-failure: status $status, not 1"
+  local message
+  if ! message=$(read_report); then
+    fail "ansi-failure: report.xml is no XML"
+  elif ! grep -qF 'Jürgen' <<<"$message"; then
+    fail "ansi-failure: no Jürgen in the report's failure: $message"
+  fi
+  nothing_left ansi-failure
+  rm -f "$drive_c/netmend-tests/report.xml"
   # A second run while one runs: the first goes on and passes.
   rm -f "$work/first"
   GTEST_FILTER='Cuts.*' "$linux_free_wine" "$as_administrator" \
@@ -225,6 +329,7 @@ start_checks() {
   local first_status=0
   wait "$first" || first_status=$?
   [ "$first_status" -eq 0 ] || fail "first: status $first_status"
+  nothing_left "the first and the second run"
   rm -f "$drive_c/netmend-tests/report.xml"
   # A report that cannot be written: a folder has its name.
   mkdir "$drive_c/netmend-tests/report.xml"
@@ -244,6 +349,9 @@ start_checks() {
     fail "unwritable: the summary does not name $instead"
   [ -n "$(find "$drive_c/users" -iname netmend-tests-report.xml -size +0)" ] ||
     fail "unwritable: no report in TEMP"
+  # The report it named is the one file it left there.
+  find "$drive_c/users" -iname netmend-tests-report.xml -delete
+  nothing_left "unwritable, once its report is taken"
   rm -f "$drive_c/limited.exe"
   [ "$failures" -eq 0 ]
 }
@@ -258,28 +366,29 @@ fi
   tr -d '\r' |
   awk -v total="${GTEST_TOTAL_SHARDS:-1}" -v shard="${GTEST_SHARD_INDEX:-0}" '
     /^[^ ]/ { suite = $1 }
-    /^  / { if (n++ % total == shard) print suite $1 }' |
+    /^  / && suite !~ /^DISABLED_/ && $1 !~ /^DISABLED_/ {
+      if (n++ % total == shard) print suite $1 }' |
   sort >"$work/listed"
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 # The forced end: a disposable run, and every Wine process of the prefix
 # killed the moment the etc folder is not as it was. The journal must be
 # on disk by then, and folders of the run's own left in TEMP. Or Ctrl+C
-# then, to the test program and netmend, as a console gives it to all
-# of its programs, found by their prefix.
+# then, to the test program alone: the netmend it holds in the middle of a
+# move is one that the Ctrl+C has not reached yet.
 journal=$drive_c/netmend-tests/disposable-journal.txt
 temp_dirs() { find "$drive_c/users" -maxdepth 5 -name 'netmend-test-*' 2>/dev/null | sort; }
 ctrl_c() {
   local pid
-  for pid in $(pgrep -f 'e2e_tests\.exe|netmend\.exe' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+  for pid in $(pgrep -f 'e2e_tests\.exe' || true); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null |
       grep -qxF "WINEPREFIX=$WINEPREFIX" && kill -INT "$pid" 2>/dev/null
   done
   return 0
 }
 if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
-  "$linux_free_wine" "$as_administrator" \
+  hold=
+  [ "$mode" = --ctrl-c ] && hold=1
+  NETMEND_TESTS_HOLD_FOR_CTRL_C=$hold "$linux_free_wine" "$as_administrator" \
     cmd /c 'C:\netmend-tests\run-tests.cmd' --disposable \
     >"$work/forced" 2>&1 &
   forced=$!
@@ -307,6 +416,16 @@ if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
       fail "the run given Ctrl+C did not say that it put the journal back:"
       tail -20 "$work/forced.clean"
     fi
+    # The netmend it held went on and ended by itself before the files
+    # went back.
+    grep -q "^netmend-tests: stopped by Ctrl+C; programs of the tests that ended by themselves: [1-9][0-9]*, that had to be ended: 0\.$" \
+      "$work/forced.clean" ||
+      fail "the run given Ctrl+C did not wait for the netmend it held to end by itself"
+    # The journal stays for the next run, which finds nothing to put back.
+    [ -s "$journal" ] || fail "the run given Ctrl+C left no journal"
+    mv "$journal" "$work/journal"
+    nothing_left "the run given Ctrl+C"
+    mv "$work/journal" "$journal"
   fi
   if [ $changed = no ]; then
     fail "the disposable run never changed the etc folder, so nothing was ended by force:"
@@ -320,10 +439,23 @@ if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
   # a blank) left there, under an id that no process has.
   mkdir -p "$drive_c/netmend-test-4000000000-1/windows"
   left="$left $drive_c/netmend-test-4000000000-1"
+  # And one entry that the plain run cannot put back: a file in a folder
+  # that is not there. The rest goes back; the journal stays.
+  if [ "$mode" = --forced-end ] && [ -s "$journal" ]; then
+    python3 - "$journal" <<'PY'
+import sys
+path = sys.argv[1]
+lines = open(path, "rb").read().split(b"\r\n")
+lines.insert(1, b"file\tC:\\netmend-no-such-folder\\hosts\t20\t61\t")
+open(path, "wb").write(b"\r\n".join(lines))
+PY
+  fi
 fi
 
+# With the tools unmovable (or as a plain --disposable run, without
+# root), the switch is given in capitals: Windows' programs take any case.
 disposable=()
-case $mode in --disposable|--unmovable-tools) disposable=(--disposable) ;; esac
+case $mode in --disposable|--unmovable-tools) disposable=("$switch") ;; esac
 status=0
 bash "$run_e2e" "$linux_free_wine" "$as_administrator" \
   cmd /c 'C:\netmend-tests\run-tests.cmd' "${disposable[@]}" |
@@ -359,6 +491,15 @@ grep -q "$said_status" "$work/clean" ||
   fail "the summary does not give the status"
 grep -qE "^$(harness_word wine_side) [0-9]+ on Wine [0-9]" "$work/clean" ||
   fail "the summary does not count the checks on Wine's side on its Wine"
+# The count is no smaller than the tests that took Wine's side, as the
+# report names them, which is XML that a reader takes.
+if ! took_wine_side=$(read_report | head -1); then
+  fail "report.xml is no XML"
+else
+  counted=$(sed -n "s/^$(harness_word wine_side) \([0-9]*\).*/\1/p" "$work/clean" | head -1)
+  [ "${counted:-0}" -ge "$took_wine_side" ] ||
+    fail "the summary counts ${counted:-no} checks on Wine's side where $took_wine_side tests took it"
+fi
 # The suite's line for each test: "[N/TOTAL] NAME ... ".
 sed -nE 's/^\[ *[0-9]+\/[0-9]+\] ([^ ]+) \.\.\..*/\1/p' "$work/clean" |
   sort -u >"$work/ran"
@@ -405,6 +546,13 @@ else
            grep -vE "^($systems_folder)\." || true)
 fi
 skips "$(harness_word unmovable_suites)" "$(harness_word unmovable_reason)"
+# A disposable run puts its journal back at its end, says so, and leaves
+# none.
+if [ ${#disposable[@]} -gt 0 ]; then
+  grep -q "^netmend-tests: the journal .* put back " "$work/clean" ||
+    fail "the disposable run did not say that it put its journal back"
+  [ ! -e "$journal" ] || fail "the disposable run left its journal"
+fi
 # After a run ended by force: the plain run put the journal back first
 # (and said so) and removed what the forced end left.
 if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
@@ -413,9 +561,20 @@ if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
   [ "$mode" != --ctrl-c ] ||
     grep -q "^netmend-tests: the journal .* put back nothing" "$work/clean" ||
     fail "the plain run after Ctrl+C found something to put back"
+  if [ "$mode" = --forced-end ]; then
+    # The entry it could not put back is named, and keeps the journal.
+    grep -q "^netmend-tests: the journal .* put back .*; it could not put back hosts\.$" "$work/clean" ||
+      fail "the plain run did not name what it could not put back"
+    if [ -e "$journal" ]; then
+      rm -f "$journal"
+    else
+      fail "the journal went although the plain run could not put all of it back"
+    fi
+  fi
   [ ! -e "$journal" ] || fail "the journal is still there after the plain run"
   for dir in $left; do
     [ ! -e "$dir" ] || fail "the plain run left what the forced end left: $dir"
   done
 fi
+nothing_left "run-tests.cmd${disposable[*]:+ ${disposable[*]}}"
 [ "$failures" -eq 0 ]

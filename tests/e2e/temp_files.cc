@@ -9,21 +9,37 @@
 #include <cstdlib>
 #include <vector>
 
-void remove_tree(const std::string& path) {
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (DeleteFileA(path.c_str()))
+namespace {
+
+// The folders the tests make may hold names that the ANSI code page cannot
+// spell (a copy of the tests in a folder with a letter outside it, say),
+// which the ANSI calls can neither list nor remove: the wide ones can.
+void remove_wide_tree(const std::wstring& path) {
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (DeleteFileW(path.c_str()))
     return;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      const std::string name = found.cFileName;
-      if (name != "." && name != "..")
-        remove_tree(path + "\\" + name);
-    } while (FindNextFileA(search, &found));
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..")
+        remove_wide_tree(path + L"\\" + name);
+    } while (FindNextFileW(search, &found));
     FindClose(search);
   }
-  RemoveDirectoryA(path.c_str());
+  RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+void remove_tree(const std::string& path) {
+  const int size = MultiByteToWideChar(CP_ACP, 0, path.c_str(),
+                                       int(path.size()), nullptr, 0);
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), int(path.size()), &wide[0],
+                      size);
+  remove_wide_tree(wide);
 }
 
 namespace {
@@ -31,9 +47,17 @@ namespace {
 // Every folder make_temp_dir() made, removed when the test program ends.
 struct TempDirs {
   std::vector<std::string> made;
-  ~TempDirs() {
-    for (const std::string& dir : made)
+  ~TempDirs() { remove(); }
+  // True when all went; those that stay are kept to be tried again.
+  bool remove() {
+    std::vector<std::string> left;
+    for (const std::string& dir : made) {
       remove_tree(dir);
+      if (GetFileAttributesA(dir.c_str()) != INVALID_FILE_ATTRIBUTES)
+        left.push_back(dir);
+    }
+    made.swap(left);
+    return made.empty();
   }
 };
 TempDirs& temp_dirs() {
@@ -42,6 +66,8 @@ TempDirs& temp_dirs() {
 }
 
 }  // namespace
+
+bool remove_temp_dirs() { return temp_dirs().remove(); }
 
 bool made_by_this_program(const std::string& path) {
   const std::vector<std::string>& made = temp_dirs().made;

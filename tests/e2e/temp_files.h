@@ -10,6 +10,11 @@
 // with everything in it when the test program ends.
 std::string make_temp_dir(const std::string& base = "");
 
+// Removes every folder make_temp_dir() made, before the program ends by
+// another way than its return (a Ctrl+C); false when one stayed (a
+// program that just ended may hold it for a moment).
+bool remove_temp_dirs();
+
 // True when make_temp_dir() made |path| in this program.
 bool made_by_this_program(const std::string& path);
 

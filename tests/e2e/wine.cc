@@ -41,6 +41,17 @@ bool run_unix_shell(const std::string& command) {
     return false;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+  // Wine's start of a Linux program closes the handle of the starting
+  // thread's debug object (what this thread debugs netmend through) and
+  // leaves its value in place: the next debugged start then fails with
+  // error 6, or debugs through whatever handle took that value. The
+  // thread takes a new one at its next debugged start.
+  using SetDebugObject = void(WINAPI*)(HANDLE);
+  const auto set_debug_object = reinterpret_cast<SetDebugObject>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"),
+                                             "DbgUiSetThreadDebugObject")));
+  if (set_debug_object)
+    set_debug_object(nullptr);
   for (int i = 0; i < 200; ++i) {
     if (GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES)
       return true;
@@ -82,10 +93,10 @@ bool can_make_unmovable(std::string* why_not) {
   if (!wine_differs(kNoAccessLists))
     return true;
   if (GetFileAttributesA(kUnixShell) == INVALID_FILE_ATTRIBUTES) {
-    *why_not = "Linux's chattr +i through Z:\\bin\\sh, " NETMEND_UNMOVABLE_REASON
-               " (the e2e_disposable part runs it)";
+    *why_not = "Wine enforces no access list, and " NETMEND_UNMOVABLE_REASON;
   } else if (own_variable("NETMEND_UNIX_ROOT") != "1") {
-    *why_not = "Linux's chattr +i, which needs root (CI runs it)";
+    *why_not = "Wine enforces no access list, and the system it runs on "
+               "marks one (chattr +i) only for root";
   } else {
     return true;
   }
