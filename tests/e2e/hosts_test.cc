@@ -171,12 +171,13 @@ TEST_F(SystemWindowsFolder, TheJournalNamesWhatACutRestoreLeaves) {
     const char* name;
     std::string input;
     Files before;
+    int after_move;    // the cut, right after this move
     const char* kept;  // where the cut left the user's file
   } cases[] = {
       {"restore of the last, through the swap name", kRestoreLast,
-       {"mine", "first", "second"}, "Swaphosts.bak"},
+       {"mine", "first", "second"}, 1, "Swaphosts.bak"},
       {"restore of the original, both backups there", kRestoreOriginal,
-       {"mine", "first", "second"}, "Replacedhosts.bak"},
+       {"mine", "first", "second"}, 3, "Replacedhosts.bak"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,7 +185,8 @@ TEST_F(SystemWindowsFolder, TheJournalNamesWhatACutRestoreLeaves) {
     RunOptions options;
     options.input = c.input;
     set_variable(options.environment, "windir", "");
-    options.cut = {1, true};
+    options.cut.call = c.after_move;
+    options.cut.after = true;
     const Outcome outcome = run_netmend(options);
     ASSERT_TRUE(outcome.cut_short) << outcome.output;
     std::set<std::string> left = etc_files();
