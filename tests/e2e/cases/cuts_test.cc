@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "hosts_fixture.h"
+#include "cases/hosts_fixture.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Faults around the hosts files: whatever goes wrong, the content of every
 // file is afterwards in the hosts file or in a backup, and the program says
 // what happened and runs to its end.
-#include "hosts_fixture.h"
+#include "harness/harness.h"
+#include "cases/hosts_fixture.h"
 
 #include <functional>
 #include <vector>
 
 #include "hosts/hosts_store.h"
 #include "system/retry.h"
-#include "wine.h"
 
 namespace {
 

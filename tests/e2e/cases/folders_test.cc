@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
+#include "harness/harness.h"
 #include "system/process_start-win32.h"
-#include "texts.h"
+#include "cases/texts.h"
 
 namespace {
 

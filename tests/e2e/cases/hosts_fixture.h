@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
-#include "journal.h"
-#include "texts.h"
-#include "wine.h"
+#include "harness/harness.h"
+#include "cases/texts.h"
 
 
 inline const std::string kAbsent = "<missing>";

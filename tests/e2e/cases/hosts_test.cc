@@ -1,5 +1,5 @@
 // Choices 2 and 3 on the prefix's own hosts file and its two backups.
-#include "hosts_fixture.h"
+#include "cases/hosts_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // file of the user's, so that README.txt's advice (the last backup first,
 // then the original) loses nothing. Every file of the etc folder is
 // checked, byte for byte.
-#include "hosts_fixture.h"
+#include "cases/hosts_fixture.h"
 
 #include <utility>
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "harness.h"
-#include "hosts_fixture.h"
-#include "texts.h"
+#include "harness/harness.h"
+#include "cases/hosts_fixture.h"
+#include "cases/texts.h"
 
 namespace {
 

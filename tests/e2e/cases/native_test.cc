@@ -9,9 +9,8 @@
 // The interpreter WOW64 would start for netmend, the 32-bit one of
 // SysWOW64, logs as x86, and it is the one that would find the 32-bit
 // tools of SysWOW64 behind that folder (and no nbtstat at all).
-#include "hosts_fixture.h"
-#include "journal.h"
-#include "wine.h"
+#include "harness/harness.h"
+#include "cases/hosts_fixture.h"
 
 namespace {
 

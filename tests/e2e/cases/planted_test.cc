@@ -2,7 +2,7 @@
 // the folder it is started from (a downloads folder, say) nor by a relative
 // path in its environment; and every question is out, whole, before its
 // answer is read, as a person reading through a pipe needs it.
-#include "hosts_fixture.h"
+#include "cases/hosts_fixture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "harness.h"
+#include "harness/harness.h"
 #include "person/program_end.h"
-#include "texts.h"
+#include "cases/texts.h"
 
 namespace {
 

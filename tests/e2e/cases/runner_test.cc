@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "harness.h"
-#include "texts.h"
+#include "harness/harness.h"
+#include "cases/texts.h"
 
 namespace {
 

@@ -9,11 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "harness.h"
+#include "harness/harness.h"
 #include "screens.h"
 #include "person/console.h"
 #include "hosts/hosts_store.h"
-#include "system_words.h"
 
 // What the commands of a screen write, in the order they run: each row a
 // command line and its text, for the next command with that line.

@@ -1,4 +1,4 @@
-#include "debugger.h"
+#include "harness/debugger.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // with a letter outside it is named in one sentence, and the program ends
 // with status 2 before gtest runs anything. Read through the wide
 // functions, which see the letters as they are.
-#include "folder_check.h"
+#include "harness/folder_check.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "harness.h"
+#include "harness/harness.h"
 
 #include <windows.h>
 
@@ -12,8 +12,8 @@
 #include "person/console.h"
 #include "screens.h"
 #include "system/process_start-win32.h"
-#include "system_words.h"
-#include "wine.h"
+#include "harness/system_words.h"
+#include "harness/wine.h"
 
 namespace {
 

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "debugger.h"
-#include "temp_files.h"
-#include "test_environment.h"
+// The harness's front header: a case includes it alone of the harness.
+#include "harness/debugger.h"
+#include "harness/journal.h"
+#include "harness/system_words.h"
+#include "harness/temp_files.h"
+#include "harness/test_environment.h"
+#include "harness/wine.h"
 
 // Standard input from a file, from a pipe whose writer has written every
 // answer and closed it, or from one that stays open until netmend ends (a

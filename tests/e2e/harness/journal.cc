@@ -1,4 +1,4 @@
-#include "journal.h"
+#include "harness/journal.h"
 
 #include <windows.h>
 #include <tlhelp32.h>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "security.h"
-#include "temp_files.h"
-#include "test_environment.h"
+#include "harness/security.h"
+#include "harness/temp_files.h"
+#include "harness/test_environment.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
-#include "journal.h"
-#include "test_environment.h"
-#include "wine.h"
-#include "wine_differences.h"
+#include "harness/harness.h"
+#include "harness/journal.h"
+#include "harness/test_environment.h"
+#include "harness/wine.h"
+#include "harness/wine_differences.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "security.h"
+#include "harness/security.h"
 
 #include <windows.h>
 

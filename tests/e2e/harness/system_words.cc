@@ -1,11 +1,11 @@
-#include "system_words.h"
+#include "harness/system_words.h"
 
 #include <windows.h>
 
 #include "system/process_start-win32.h"
 
-#include "temp_files.h"
-#include "test_environment.h"
+#include "harness/temp_files.h"
+#include "harness/test_environment.h"
 
 namespace {
 

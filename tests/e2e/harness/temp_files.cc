@@ -1,4 +1,4 @@
-#include "temp_files.h"
+#include "harness/temp_files.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
-#include "test_environment.h"
+#include "harness/test_environment.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cctype>
 
-#include "temp_files.h"
+#include "harness/temp_files.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "wine.h"
+#include "harness/wine.h"
 
 #include <windows.h>
 
 #include "system/process_start-win32.h"
-#include "harness.h"
-#include "security.h"
-#include "wine_differences.h"
+#include "harness/harness.h"
+#include "harness/security.h"
+#include "harness/wine_differences.h"
 
 namespace {
 

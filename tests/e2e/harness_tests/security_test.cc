@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "security.h"
-#include "temp_files.h"
-#include "wine.h"
-#include "wine_differences.h"
+#include "harness/security.h"
+#include "harness/temp_files.h"
+#include "harness/wine.h"
+#include "harness/wine_differences.h"
 
 namespace {
 

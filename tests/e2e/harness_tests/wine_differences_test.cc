@@ -1,7 +1,7 @@
 // The checks of the differences that the rest of the suite adapts to
 // rather than meets at a check of its own (wine_differences.h), each
 // asking the system its entry's question; and the mark itself.
-#include "wine_differences.h"
+#include "harness/wine_differences.h"
 
 #include <windows.h>
 
@@ -9,10 +9,10 @@
 
 #include <vector>
 
-#include "security.h"
+#include "harness/security.h"
 #include "system/process_start-win32.h"
-#include "temp_files.h"
-#include "test_environment.h"
+#include "harness/temp_files.h"
+#include "harness/test_environment.h"
 
 namespace {
 

@@ -53,7 +53,7 @@
 # that it put it back; after a forced end a journal that names what it
 # cannot put back stays, and says so.
 set -euo pipefail
-source "$(dirname "$0")/../lib/harness_words.sh"
+source "$(dirname "$0")/../../lib/harness_words.sh"
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 german= german_x64= start_with= switch=--disposable

@@ -18,7 +18,7 @@ shift 2
 export NETMEND_UNIX_ROOT=$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/../lib/harness_words.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../lib/harness_words.sh"
 spoiled_by=$(harness_word spoiled_by)
 rerun_word=$(harness_word rerun)
 gave_up_word=$(harness_word gave_up)
