@@ -206,7 +206,7 @@ class HostsFiles : public testing::Test {
 // changes that folder's files, so it runs only where the computer may lose
 // them, once the run's journal holds them (journal.h), and is reported
 // skipped elsewhere.
-class OnTheSystemsWindowsFolder : public HostsFiles {
+class SystemWindowsFolder : public HostsFiles {
  protected:
   void SetUp() override {
     if (!on_a_disposable_computer())

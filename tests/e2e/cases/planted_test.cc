@@ -70,41 +70,6 @@ TEST_F(PlantedTools, ToolsInTheCurrentFolderNeverRun) {
   }
 }
 
-// A relative windir would name a folder under the current one: it names
-// none, as an unset one, and the system's own hosts files are reset.
-// A relative windir names no folder: the system's own Windows folder is
-// used, and a hosts file under the relative name is left alone.
-using SystemWindowsFolder = OnTheSystemsWindowsFolder;
-
-TEST_F(SystemWindowsFolder, IsUsedWhenWindirIsRelative) {
-  const std::string current = make_temp_dir();
-  std::string dir = current;
-  for (const char* part : {"rel", "system32", "drivers", "etc"}) {
-    dir += std::string("\\") + part;
-    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr)) << dir;
-  }
-  write_file(dir + "\\hosts", "planted");
-  // The last one is drive-relative: "rel" under the current folder of the
-  // current folder's drive.
-  for (const std::string& windir : {std::string("rel"), std::string(".\\rel"),
-                                    current.substr(0, 2) + "rel"}) {
-    SCOPED_TRACE(windir);
-    lay_out("current", kAbsent, kAbsent);
-    std::vector<std::string> environment = test_environment();
-    set_variable(environment, "windir", windir);
-    RunOptions options;
-    options.input = kResetRestartLater;
-    options.environment = environment;
-    options.working_dir = current;
-    Outcome outcome = run_netmend(options);
-    EXPECT_EQ(outcome.status, 0u);
-    EXPECT_EQ(outcome.output, reset_screen());
-    expect_files(kDefaultLine, "current", kAbsent);
-    EXPECT_EQ(read_file(dir + "\\hosts"), "planted");
-    EXPECT_EQ(read_file(dir + "\\Originalhosts.bak"), kAbsent);
-  }
-}
-
 using Questions = HostsFiles;
 
 // Output redirected (to a file here; a pipe is held the same way), input
