@@ -360,86 +360,6 @@ BOOL WINAPI on_console_end(DWORD) {
   return TRUE;
 }
 
-// The id in a folder's name netmend-test-<id>-<n>.
-DWORD id_in(const std::string& name) {
-  return std::strtoul(name.c_str() + sizeof "netmend-test-" - 1, nullptr, 10);
-}
-
-// True when the process |id| runs and is not this one: the folder may be
-// its. One that this program made is kept; one under this program's id
-// that it did not make is an earlier program's, whose id came again.
-bool its_maker_may_run(DWORD id) {
-  if (id == GetCurrentProcessId())
-    return false;
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
-  if (!process)
-    return false;
-  const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return runs;
-}
-
-// Takes the deny entries off |path| and everything under it, the folder
-// first, so that all of it can go.
-void clear_denials(const std::string& path) {
-  remove_denials(path);
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
-    return;
-  do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..")
-      clear_denials(path + "\\" + name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-}
-
-// The netmend-test-* folders in |temp| (a folder's path ending in a
-// backslash) that no running test program made.
-void remove_folders_left_in(const std::string& temp) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((temp + "netmend-test-*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE)
-    return;
-  std::vector<std::string> left;
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        !made_by_this_program(temp + found.cFileName) &&
-        !its_maker_may_run(id_in(found.cFileName)))
-      left.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  std::string removed, stayed;
-  for (const std::string& name : left) {
-    const std::string path = temp + name;
-    clear_denials(path);
-    remove_tree(path);
-    std::string& list =
-        GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? removed
-                                                                    : stayed;
-    list += (list.empty() ? "" : " ") + name;
-  }
-  if (!removed.empty())
-    std::printf("netmend-tests: removed what an earlier run left in %s: %s\n",
-                temp.c_str(), removed.c_str());
-  if (!stayed.empty())
-    std::printf("netmend-tests: could not remove what an earlier run left "
-                "in %s: %s\n",
-                temp.c_str(), stayed.c_str());
-}
-
-// Those in TEMP, and at the root of the system's drive, where the tests
-// make their folders when TEMP's path holds a blank.
-void remove_folders_left() {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  remove_folders_left_in(temp);
-  char windows[MAX_PATH];
-  if (GetSystemWindowsDirectoryA(windows, MAX_PATH) >= 3)
-    remove_folders_left_in(std::string(windows, 3));
-}
-
 }  // namespace
 
 std::string journal_path() {
@@ -449,7 +369,6 @@ std::string journal_path() {
 
 bool start_the_journal() {
   put_journal_back(false);
-  remove_folders_left();
   SetConsoleCtrlHandler(on_console_end, TRUE);
   if (!on_a_disposable_computer())
     return true;

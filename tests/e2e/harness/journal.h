@@ -11,8 +11,8 @@
 // back stays on disk for the next run. On Ctrl+C the files go back only
 // once the programs the tests started have ended (a few seconds at most;
 // one still running then is ended), and the run's own folders go with
-// them. The netmend-test-* folders an earlier run left are removed at
-// the start too, their deny entries first.
+// them. (The folders an earlier run left are temp_files.h's:
+// remove_folders_earlier_runs_left.)
 #ifndef NETMEND_TESTS_JOURNAL_H_
 #define NETMEND_TESTS_JOURNAL_H_
 
@@ -27,8 +27,8 @@
 std::string journal_path();
 
 // Before the first test of a run that has the computer to itself: puts
-// back what an earlier run's journal names and removes the folders such
-// runs left; a disposable run then writes its journal. False when a
+// back what an earlier run's journal names; a disposable run then writes
+// its journal. False when a
 // disposable run could not: it must run no test.
 bool start_the_journal();
 

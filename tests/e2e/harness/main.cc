@@ -160,7 +160,8 @@ std::string why_not_start(const std::vector<std::string>& arguments) {
     return "Another run of these tests is going on on this computer: let it "
            "end, then start run-tests.cmd again.\n";
   // This run has the computer to itself from here on: what an earlier run
-  // left is put back here, before any test.
+  // left is removed and put back here, before any test.
+  remove_folders_earlier_runs_left();
   if (!start_the_journal())
     return "The journal of what a disposable run changes cannot be written "
            "to " + journal_path() + ", so no test was run: start "

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "harness/security.h"
+
 namespace {
 
 // The folders the tests make may hold names that the ANSI code page cannot
@@ -44,6 +46,12 @@ void remove_tree(const std::string& path) {
 
 namespace {
 
+// Removes |dir| with everything in it; false when it stayed.
+bool removed(const std::string& dir) {
+  remove_tree(dir);
+  return GetFileAttributesA(dir.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
 // Every folder make_temp_dir() made, removed when the test program ends.
 struct TempDirs {
   std::vector<std::string> made;
@@ -51,11 +59,9 @@ struct TempDirs {
   // True when all went; those that stay are kept to be tried again.
   bool remove() {
     std::vector<std::string> left;
-    for (const std::string& dir : made) {
-      remove_tree(dir);
-      if (GetFileAttributesA(dir.c_str()) != INVALID_FILE_ATTRIBUTES)
+    for (const std::string& dir : made)
+      if (!removed(dir))
         left.push_back(dir);
-    }
     made.swap(left);
     return made.empty();
   }
@@ -136,4 +142,83 @@ RunFiles open_run_files(const std::string& dir) {
                       FILE_SHARE_READ, &inherit, OPEN_EXISTING, 0, nullptr),
           CreateFileA((dir + "\\stdout").c_str(), GENERIC_WRITE,
                       FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr)};
+}
+
+namespace {
+
+// The id in a folder's name netmend-test-<id>-<n>.
+DWORD id_in(const std::string& name) {
+  return std::strtoul(name.c_str() + sizeof "netmend-test-" - 1, nullptr, 10);
+}
+
+// True when the process |id| runs and is not this one: the folder may be
+// its. One that this program made is kept; one under this program's id
+// that it did not make is an earlier program's, whose id came again.
+bool its_maker_may_run(DWORD id) {
+  if (id == GetCurrentProcessId())
+    return false;
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (!process)
+    return false;
+  const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return runs;
+}
+
+// Takes the deny entries off |path| and everything under it, the folder
+// first, so that all of it can go.
+void clear_denials(const std::string& path) {
+  remove_denials(path);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..")
+      clear_denials(path + "\\" + name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+// The netmend-test-* folders in |temp| (a folder's path ending in a
+// backslash) that no running test program made.
+void remove_folders_left_in(const std::string& temp) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((temp + "netmend-test-*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return;
+  std::vector<std::string> left;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        !made_by_this_program(temp + found.cFileName) &&
+        !its_maker_may_run(id_in(found.cFileName)))
+      left.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::string gone, stayed;
+  for (const std::string& name : left) {
+    const std::string path = temp + name;
+    clear_denials(path);
+    std::string& list = removed(path) ? gone : stayed;
+    list += (list.empty() ? "" : " ") + name;
+  }
+  if (!gone.empty())
+    std::printf("netmend-tests: removed what an earlier run left in %s: %s\n",
+                temp.c_str(), gone.c_str());
+  if (!stayed.empty())
+    std::printf("netmend-tests: could not remove what an earlier run left "
+                "in %s: %s\n",
+                temp.c_str(), stayed.c_str());
+}
+
+}  // namespace
+
+void remove_folders_earlier_runs_left() {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  remove_folders_left_in(temp);
+  char windows[MAX_PATH];
+  if (GetSystemWindowsDirectoryA(windows, MAX_PATH) >= 3)
+    remove_folders_left_in(std::string(windows, 3));
 }

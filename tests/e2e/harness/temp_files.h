@@ -15,6 +15,13 @@ std::string make_temp_dir(const std::string& base = "");
 // program that just ended may hold it for a moment).
 bool remove_temp_dirs();
 
+// Removes the netmend-test-* folders that an earlier run left (ended by
+// force, say) in TEMP and at the root of the system's drive, where the
+// tests make their folders when TEMP's path holds a blank: those that no
+// running test program made, their deny entries first. Says in a line
+// what it removed, and in another what it could not.
+void remove_folders_earlier_runs_left();
+
 // True when make_temp_dir() made |path| in this program.
 bool made_by_this_program(const std::string& path);
 
