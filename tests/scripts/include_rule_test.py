@@ -44,6 +44,8 @@ RULES = {
     "tests/e2e/cases": ["cases/", "harness/harness.h", "lib"]
                        + [room + "/" for room in PROGRAM],
     "tests/e2e/harness": ["harness/", "lib"] + [room + "/" for room in PROGRAM],
+    "tests/e2e/harness/wine": ["harness/", "lib"]
+                              + [room + "/" for room in PROGRAM],
     "tests/e2e/harness_tests": ["harness/", "lib"]
                                + [room + "/" for room in PROGRAM],
     "tests/e2e/resources": ["system/"],
@@ -102,10 +104,10 @@ PLANTED = [
      "src/hosts/hosts_store.cc includes person/console.h"),
     ("src/repair/restore_hosts.cc", '#include "front/menu.h"',
      "src/repair/restore_hosts.cc includes front/menu.h"),
-    ("tests/e2e/cases/menu_test.cc", '#include "harness/wine.h"',
-     "tests/e2e/cases/menu_test.cc includes harness/wine.h"),
-    ("tests/e2e/harness/wine.cc", '#include "cases/texts.h"',
-     "tests/e2e/harness/wine.cc includes cases/texts.h"),
+    ("tests/e2e/cases/menu_test.cc", '#include "harness/wine/wine.h"',
+     "tests/e2e/cases/menu_test.cc includes harness/wine/wine.h"),
+    ("tests/e2e/harness/wine/wine.cc", '#include "cases/texts.h"',
+     "tests/e2e/harness/wine/wine.cc includes cases/texts.h"),
     ("tests/e2e/resources/standin.cc", '#include "harness/harness.h"',
      "tests/e2e/resources/standin.cc includes harness/harness.h"),
     ("tests/e2e/cases/menu_test.cc", '#include "fake_files.h"',

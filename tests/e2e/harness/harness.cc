@@ -13,7 +13,7 @@
 #include "screens.h"
 #include "system/process_start-win32.h"
 #include "harness/system_words.h"
-#include "harness/wine.h"
+#include "harness/wine/wine.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "harness/system_words.h"
 #include "harness/temp_files.h"
 #include "harness/test_environment.h"
-#include "harness/wine.h"
+#include "harness/wine/wine.h"
 
 // Standard input from a file, from a pipe whose writer has written every
 // answer and closed it, or from one that stays open until netmend ends (a

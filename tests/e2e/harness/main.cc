@@ -17,8 +17,8 @@
 #include "harness/harness.h"
 #include "harness/journal.h"
 #include "harness/test_environment.h"
-#include "harness/wine.h"
-#include "harness/wine_differences.h"
+#include "harness/wine/wine.h"
+#include "harness/wine/wine_differences.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "harness/security.h"
 #include "harness/temp_files.h"
-#include "harness/wine.h"
-#include "harness/wine_differences.h"
+#include "harness/wine/wine.h"
+#include "harness/wine/wine_differences.h"
 
 namespace {
 

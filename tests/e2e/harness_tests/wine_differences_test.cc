@@ -1,7 +1,7 @@
 // The checks of the differences that the rest of the suite adapts to
 // rather than meets at a check of its own (wine_differences.h), each
 // asking the system its entry's question; and the mark itself.
-#include "harness/wine_differences.h"
+#include "harness/wine/wine_differences.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
-#include "harness/wine.h"
+#include "harness/wine/wine.h"
 
 #include <windows.h>
 
 #include "system/process_start-win32.h"
 #include "harness/harness.h"
 #include "harness/security.h"
-#include "harness/wine_differences.h"
+#include "harness/wine/wine_differences.h"
 
 namespace {
 

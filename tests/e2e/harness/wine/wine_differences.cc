@@ -1,9 +1,9 @@
-#include "harness/wine_differences.h"
+#include "harness/wine/wine_differences.h"
 
 #include <map>
 #include <set>
 
-#include "harness/wine.h"
+#include "harness/wine/wine.h"
 
 // Each entry's question is the one its check asks
 // (wine_differences_test.cc); the two answers are Windows' and Wine's,
