@@ -2,7 +2,7 @@
 // line ends as "\n", and each command the interpreter was started with in
 // braces where it ran ("{cls}"), which the program never writes. Written
 // out again here, so that a changed byte in the program fails a test; the
-// end-to-end tests make their transcripts from these (tests/e2e/texts.h).
+// end-to-end tests make their transcripts from these (tests/e2e/cases/texts.h).
 #ifndef NETMEND_TESTS_SCREENS_H_
 #define NETMEND_TESTS_SCREENS_H_
 

@@ -8,10 +8,10 @@ source "$(dirname "$0")/../lib/check.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 words=$root/tests/lib/harness_words.txt
 # The harness itself, not its tests' fixtures.
-sides=("$root/scripts/run_ctest.py" "$root/tests/e2e/run_e2e.sh"
-       "$root/tests/e2e/package_test.sh" "$root/tests/CMakeLists.txt"
-       "$root/tests/e2e/CMakeLists.txt")
-sides+=("$root"/tests/e2e/*.cc "$root"/tests/e2e/*.h)
+sides=("$root/scripts/run_ctest.py" "$root"/tests/e2e/package/*.sh
+       "$root/tests/CMakeLists.txt" "$root/tests/e2e/CMakeLists.txt")
+sides+=("$root"/tests/e2e/*/*.cc "$root"/tests/e2e/*/*.h
+       "$root"/tests/e2e/*/*/*.cc "$root"/tests/e2e/*/*/*.h)
 
 spelled_again() {  # TEXT: the files of the harness that hold it
   grep -lF -- "$1" "${sides[@]}" || true
