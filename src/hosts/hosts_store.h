@@ -109,8 +109,10 @@ struct HostsSettled {
 // Settles what a restore ended between its steps left, told apart by
 // what lies on disk: Swaphosts.bak is ours only while Swaphosts.txt holds
 // one of our records, whole, and Swaphosts.new is ours only while that
-// record is there and it is empty or holds a record of ours whole.
+// record is there and it is empty or holds a second record whole.
 // - No record of ours: nothing is ours; nothing moves.
+// - A record that cannot be read (held for good): whether Swaphosts.bak
+//   is ours is not known; while it is there, nothing moves (stuck).
 // - An empty record (a run ended between making it and writing it,
 //   before any move): it is removed.
 // - Any record of ours: a Swaphosts.new of ours (a run ended while it
