@@ -28,7 +28,8 @@ PREFIX = os.environ["WINEPREFIX"]
 ETC = os.path.join(PREFIX, "drive_c", "windows", "system32", "drivers", "etc")
 CMD = "C:\\windows\\system32\\cmd.exe"
 HOSTS_FILES = ("hosts", "Originalhosts.bak", "Lasthosts.bak",
-               "Replacedhosts.bak", "Swaphosts.bak")
+               "Replacedhosts.bak", "Swaphosts.bak", "Swaphosts.txt",
+               "Swaphosts.new")
 
 
 def screens_text(name):

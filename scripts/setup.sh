@@ -211,7 +211,7 @@ etc_files() {
   local prefix f
   for prefix in "${kind_prefixes[@]}"; do
     for f in hosts Originalhosts.bak Lasthosts.bak Replacedhosts.bak \
-             Swaphosts.bak Swaphosts.txt; do
+             Swaphosts.bak Swaphosts.txt Swaphosts.new; do
       f="$prefix/drive_c/windows/system32/drivers/etc/$f"
       [ -e "$f" ] || continue
       stat -c '%n %A %s' "$f"

@@ -1,6 +1,8 @@
 #include "hosts/hosts_store.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "system/environment.h"
 #include "system/files.h"
@@ -143,38 +145,66 @@ std::string file_name(const std::string& path) {
   return path.substr(path.find_last_of('\\') + 1);
 }
 
+// The file |name| in the folder of |path|.
+std::string in_folder_of(const std::string& path, const std::string& name) {
+  return path.substr(0, path.find_last_of('\\') + 1) + name;
+}
+
 // Removes the file |path|, tried again while another program has it open.
 bool remove_file(const std::string& path) {
   return while_held([&] { return remove_file_once(path); }, false, {}) == 0;
 }
 
-// What the record in Swaphosts.txt says: a restore of ours of that backup
-// had moved, or was about to move, the hosts file to Swaphosts.bak.
-enum class Record { kNone, kEmpty, kOfLast, kOfOriginal, kUsers, kUnseen };
+// What a record of ours says (hosts_store.h tells the texts): a restore
+// of |backup| had moved, or was about to move, the hosts file to
+// Swaphosts.bak (kBegun); or it had put the backup in place, and
+// Swaphosts.bak goes to |kept_as| or, when that is empty, is removed
+// (kRestored).
+struct Record {
+  enum Kind { kNone, kEmpty, kBegun, kRestored, kUsers, kUnseen };
+  Record(Kind of, HostsBackup of_backup = HostsBackup::kLast,
+         std::string kept = "")
+      : kind(of), backup(of_backup), kept_as(std::move(kept)) {}
+  Kind kind;
+  HostsBackup backup;
+  std::string kept_as;  // a file name, no folder
+};
+
+// The file names a restore's Swaphosts.bak may go on to; "" is none.
+constexpr const char* kKeepingNames[] = {"Lasthosts.bak", "Replacedhosts.bak",
+                                         ""};
 
 // The record's whole text decides; a file that holds anything else is not
-// ours. Each look is tried again while the record is held.
-Record read_record(const HostsPaths& paths) {
-  const NameAttributes name = name_attributes(paths.swap_record);
+// ours. Each look is tried again while the file is held.
+Record read_record(const std::string& path) {
+  const NameAttributes name = name_attributes(path);
   if (!name.taken)
-    return Record::kNone;
+    return {Record::kNone};
   if (name.folder)
-    return Record::kUsers;
+    return {Record::kUsers};
+  std::vector<Record> ours;
   for (HostsBackup backup : {HostsBackup::kLast, HostsBackup::kOriginal}) {
-    switch (look_into(paths.swap_record, swap_record_text(backup), false)
-                .look.content) {
+    ours.push_back({Record::kBegun, backup});
+    for (const char* kept_as : kKeepingNames)
+      ours.push_back({Record::kRestored, backup, kept_as});
+  }
+  for (const Record& record : ours) {
+    const std::string text =
+        record.kind == Record::kBegun
+            ? swap_record_text(record.backup)
+            : restored_record_text(record.backup, record.kept_as);
+    switch (look_into(path, text, false).look.content) {
       case Content::kText:
-        return backup == HostsBackup::kLast ? Record::kOfLast
-                                            : Record::kOfOriginal;
+        return record;
       case Content::kEmpty:
-        return Record::kEmpty;
+        return {Record::kEmpty};
       case Content::kUnseen:
-        return Record::kUnseen;
+        return {Record::kUnseen};
       case Content::kOther:
         break;
     }
   }
-  return Record::kUsers;
+  return {Record::kUsers};
 }
 
 // What a restore moved out of the hosts file's place, in Swaphosts.bak,
@@ -191,34 +221,87 @@ Swapped look_into_swapped(const HostsPaths& paths) {
           {!seen.holder_waited_out, true}};
 }
 
-// Moves the file in Swaphosts.bak on: when it may hold something of the
+// Where the file in Swaphosts.bak goes: when it may hold something of the
 // user's, to Lasthosts.bak where that name is free, else to
-// Replacedhosts.bak; else it is removed. True in |done| when it is gone
-// from Swaphosts.bak; |kept_as| names where it is when it holds something
-// of the user's.
+// Replacedhosts.bak; "" when it holds nothing of the user's and is
+// removed. Null when no name can keep it.
+const std::string* keeping_name(const HostsPaths& paths,
+                                const Swapped& swapped) {
+  static const std::string kRemoved;
+  if (!swapped.users)
+    return &kRemoved;
+  for (const std::string* keep : {&paths.last_backup, &paths.replaced_hosts})
+    if (name_is_free(*keep))
+      return keep;
+  return nullptr;
+}
+
+// Moves the file in Swaphosts.bak on to |keep| (keeping_name()). True in
+// |done| when it is gone from Swaphosts.bak; |kept_as| names where it is
+// when it holds something of the user's.
 struct Kept {
   bool done = false;
   std::string kept_as;
 };
 
-Kept keep_swapped(const HostsPaths& paths, const Swapped& swapped) {
-  if (!swapped.users)
+Kept keep_swapped(const HostsPaths& paths, const Swapped& swapped,
+                  const std::string* keep) {
+  if (!keep)
+    return {false, file_name(paths.swap)};
+  if (keep->empty())
     return {remove_file(paths.swap), ""};
-  for (const std::string* keep : {&paths.last_backup, &paths.replaced_hosts})
-    if (name_is_free(*keep))
-      return move_to_free_name(paths.swap, *keep, swapped.wait)
-                 ? Kept{true, file_name(*keep)}
-                 : Kept{false, file_name(paths.swap)};
-  return {false, file_name(paths.swap)};
+  return move_to_free_name(paths.swap, *keep, swapped.wait)
+             ? Kept{true, file_name(*keep)}
+             : Kept{false, file_name(paths.swap)};
+}
+
+// Removes a Swaphosts.new of ours (empty, or whole with a record of a
+// finished restore): a restore ended while it turned its record into that
+// one leaves it. True when there is none of ours now.
+bool remove_new_record(const HostsPaths& paths) {
+  const Record::Kind kind = read_record(paths.swap_record_new).kind;
+  if (kind != Record::kEmpty && kind != Record::kRestored)
+    return true;
+  return remove_file(paths.swap_record_new);
+}
+
+// Turns the record into one that says |which| is in place and where
+// Swaphosts.bak goes (|keep|, "" for its removal), in one step: the new
+// record is made whole under Swaphosts.new and renamed over the old one.
+// False when it could not be; the old record is then as it was.
+bool record_restored(const HostsPaths& paths, HostsBackup which,
+                     const std::string& keep) {
+  if (create_new_file(paths.swap_record_new,
+                      restored_record_text(which, file_name(keep))) &&
+      move_over(paths.swap_record_new, paths.swap_record))
+    return true;
+  remove_new_record(paths);
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
+const char* backup_name(HostsBackup backup) {
+  return backup == HostsBackup::kLast ? "Lasthosts.bak" : "Originalhosts.bak";
 }
 
 }  // namespace
 
 std::string swap_record_text(HostsBackup backup) {
-  return std::string("netmend is restoring ") +
-         (backup == HostsBackup::kLast ? "Lasthosts.bak"
-                                       : "Originalhosts.bak") +
+  return std::string("netmend is restoring ") + backup_name(backup) +
          "; Swaphosts.bak is the hosts file that was in its place.\r\n";
+}
+
+std::string restored_record_text(HostsBackup backup,
+                                 const std::string& kept_as) {
+  return std::string("netmend is restoring ") + backup_name(backup) +
+         ", which is in place; Swaphosts.bak, the hosts file that was in "
+         "its place, " +
+         (kept_as.empty() ? std::string("holds nothing to keep and goes")
+                          : "goes to " + kept_as) +
+         ".\r\n";
 }
 
 HostsPaths hosts_paths() {
@@ -228,7 +311,8 @@ HostsPaths hosts_paths() {
   const std::string etc = windir + "\\system32\\drivers\\etc\\";
   return {etc + "hosts",         etc + "Originalhosts.bak",
           etc + "Lasthosts.bak", etc + "Replacedhosts.bak",
-          etc + "Swaphosts.bak", etc + "Swaphosts.txt"};
+          etc + "Swaphosts.bak", etc + "Swaphosts.txt",
+          etc + "Swaphosts.new"};
 }
 
 // Each outcome is what the step itself returned: another program may put
@@ -276,9 +360,9 @@ HostsReset reset_hosts_file() {
 
 HostsSettled settle_hosts_files() {
   const HostsPaths paths = hosts_paths();
-  const Record record = read_record(paths);
+  const Record record = read_record(paths.swap_record);
   HostsSettled settled;
-  switch (record) {
+  switch (record.kind) {
     case Record::kNone:
     case Record::kUsers:
       return settled;
@@ -289,22 +373,41 @@ HostsSettled settle_hosts_files() {
       // Held for good: whether Swaphosts.bak is ours is not known.
       settled.stuck = file_exists(paths.swap);
       return settled;
-    case Record::kOfLast:
-    case Record::kOfOriginal:
+    case Record::kBegun:
+    case Record::kRestored:
       break;
   }
-  if (file_exists(paths.swap)) {
+  if (!remove_new_record(paths)) {
+    settled.stuck = true;
+    return settled;
+  }
+  const HostsSettled done = {record.backup, "", false};
+  if (!file_exists(paths.swap)) {
+    // Ended after Swaphosts.bak went on, before the record went.
+    if (record.kind == Record::kRestored) {
+      settled = done;
+      if (!record.kept_as.empty() &&
+          file_exists(in_folder_of(paths.swap, record.kept_as)))
+        settled.kept_as = record.kept_as;
+    }
+  } else if (record.kind == Record::kRestored) {
+    const Swapped swapped = look_into_swapped(paths);
+    const Kept kept = keep_swapped(paths, swapped, keeping_name(paths, swapped));
+    settled = kept.done ? done : HostsSettled{std::nullopt, "", true};
+    settled.kept_as = kept.done ? kept.kept_as : "";
+  } else {
     const NameAttributes hosts = name_attributes(paths.hosts_file);
     if (!hosts.taken) {
       settled.stuck = !move_to_free_name(paths.swap, paths.hosts_file);
     } else if (hosts.folder) {
       settled.stuck = true;
     } else {
-      const Kept kept = keep_swapped(paths, look_into_swapped(paths));
+      const Swapped swapped = look_into_swapped(paths);
+      const Kept kept =
+          keep_swapped(paths, swapped, keeping_name(paths, swapped));
       settled.stuck = !kept.done;
       if (kept.done) {
-        settled.finished = record == Record::kOfLast ? HostsBackup::kLast
-                                                      : HostsBackup::kOriginal;
+        settled = done;
         settled.kept_as = kept.kept_as;
       }
     }
@@ -333,10 +436,11 @@ HostsRestore restore_backup(HostsBackup which, const HostsSettled& settled) {
     return {move_to_free_name(backup, paths.hosts_file), ""};
   // The hosts file goes out of the way to Swaphosts.bak, which the record
   // made first says is ours.
-  if (!name_is_free(paths.swap) || !name_is_free(paths.swap_record))
+  if (!name_is_free(paths.swap) || !name_is_free(paths.swap_record) ||
+      !name_is_free(paths.swap_record_new))
     return {};
   if (!create_new_file(paths.swap_record, swap_record_text(which))) {
-    if (read_record(paths) == Record::kEmpty)
+    if (read_record(paths.swap_record).kind == Record::kEmpty)
       remove_file(paths.swap_record);
     return {};
   }
@@ -364,8 +468,13 @@ HostsRestore restore_backup(HostsBackup which, const HostsSettled& settled) {
     return {};
   }
   // In place of the restored backup, or, when another program has put a
-  // file under the hosts file's name meanwhile, beside it.
-  const Kept kept = keep_swapped(paths, swapped);
+  // file under the hosts file's name meanwhile, beside it. Once the backup
+  // is in place the record says so, and where Swaphosts.bak goes, before
+  // it goes: a run ended after that tells the restore from one not begun.
+  const std::string* keep = keeping_name(paths, swapped);
+  if (restore.restored && keep)
+    record_restored(paths, which, *keep);
+  const Kept kept = keep_swapped(paths, swapped, keep);
   if (kept.done)
     remove_file(paths.swap_record);
   restore.kept_as = kept.kept_as;

@@ -25,8 +25,12 @@ struct HostsPaths {
   std::string swap;
   // The record that says Swaphosts.bak is ours, and which backup the
   // restore puts in place: made, whole, before the hosts file moves there,
-  // and removed once it has left.
+  // turned into the record of a restore finished but for Swaphosts.bak's
+  // keeping once the backup is in place, and removed once Swaphosts.bak
+  // has left (settle_hosts_files()).
   std::string swap_record;
+  // Where that second record is made whole, to be renamed over the first.
+  std::string swap_record_new;
 };
 
 // The hosts file as the commands run around its moves name it: through
@@ -80,8 +84,14 @@ HostsReset reset_hosts_file();
 enum class HostsBackup { kOriginal, kLast };
 
 // What Swaphosts.txt holds, whole, while a restore of |backup| is under
-// way: words no file of the user's holds by chance. Here for the tests.
+// way: words no file of the user's holds by chance. First, from before the
+// hosts file moves to Swaphosts.bak, swap_record_text(); once |backup| is
+// in place, restored_record_text() with the file name Swaphosts.bak goes
+// on to (|kept_as|; empty: it holds nothing of the user's and is removed).
+// Here for the tests.
 std::string swap_record_text(HostsBackup backup);
+std::string restored_record_text(HostsBackup backup,
+                                 const std::string& kept_as);
 
 // What settle_hosts_files() found of a restore that an earlier run ended
 // (closed window, Ctrl+C, power).
@@ -96,16 +106,32 @@ struct HostsSettled {
   bool stuck = false;
 };
 
-// Settles what a restore ended between its steps left: Swaphosts.bak is
-// ours only while Swaphosts.txt holds one of our records, whole. Then
-// Swaphosts.bak goes back to the hosts file's name when that is free (the
-// backup never came), else the restore is finished: it is kept or removed
-// as restore_backup() keeps or removes it. A record with no Swaphosts.bak
-// is removed, and so is an empty one (a run ended between making it and
-// writing it, before any move). Any other Swaphosts.bak or Swaphosts.txt
-// is the user's, never moved or removed. Each operation settles once,
-// first: reset_hosts_file() itself, a restore before it asks
-// backup_exists(), with what this returned.
+// Settles what a restore ended between its steps left, told apart by
+// what lies on disk: Swaphosts.bak is ours only while Swaphosts.txt holds
+// one of our records, whole, and Swaphosts.new is ours only while that
+// record is there and it is empty or holds a second record whole.
+// - No record of ours: nothing is ours; nothing moves.
+// - A record that cannot be read (held for good): whether Swaphosts.bak
+//   is ours is not known; while it is there, nothing moves (stuck).
+// - An empty record (a run ended between making it and writing it,
+//   before any move): it is removed.
+// - Any record of ours: a Swaphosts.new of ours (a run ended while it
+//   turned the record into the second one) is removed first; while it
+//   cannot be, nothing more moves.
+// - The first record (the backup may not be in place yet): with no
+//   Swaphosts.bak nothing had moved; else Swaphosts.bak goes back to the
+//   hosts file's name when that is free (the backup never came), else the
+//   restore is finished: it is kept or removed as restore_backup() keeps
+//   or removes it.
+// - The second record (the backup is in place): the restore is finished
+//   in any case. Swaphosts.bak, when still there, is kept or removed so;
+//   when gone, it went where the record says (|kept_as| names that file
+//   while it is there).
+// The record goes once Swaphosts.bak has; while Swaphosts.bak stays
+// (stuck), so does the record. Any other Swaphosts.bak, Swaphosts.txt or
+// Swaphosts.new is the user's, never moved or removed. Each operation
+// settles once, first: reset_hosts_file() itself, a restore before it
+// asks backup_exists(), with what this returned.
 HostsSettled settle_hosts_files();
 
 // True when the backup is there to be restored, or |settled| finished
@@ -129,9 +155,11 @@ struct HostsRestore {
 // hold something of the user's then goes on to Lasthosts.bak when that
 // name is free or this very restore freed it, else to Replacedhosts.bak:
 // nothing of the user's is replaced; one that holds nothing of the
-// user's is removed. When no name can keep it (restoring the original
+// user's is removed; before it goes, with the backup in place, the record
+// says where it goes. When no name can keep it (restoring the original
 // while both are taken), or the backup cannot be moved in, it is put
-// back where it was. A restore that |settled| finished moves nothing
+// back where it was. Any of Swaphosts.bak, Swaphosts.txt and
+// Swaphosts.new taken refuses the restore. A restore that |settled| finished moves nothing
 // more and says what that one did; one that is stuck moves nothing.
 HostsRestore restore_backup(HostsBackup backup, const HostsSettled& settled);
 

@@ -39,7 +39,7 @@ restore_etc='
   [ "${NETMEND_OWN_PREFIX:-}" = 1 ] && wineserver -k 2>/dev/null
   [ -d "$3" ] || exit 0  # cleaned up already
   for f in hosts Originalhosts.bak Lasthosts.bak Replacedhosts.bak \
-           Swaphosts.bak Swaphosts.txt; do
+           Swaphosts.bak Swaphosts.txt Swaphosts.new; do
     chmod u+w "$2/$f" 2>/dev/null
     rm -rf "${2:?}/$f"
     [ -e "$3/etc/$f" ] && cp -a "$3/etc/$f" "$2/$f"

@@ -21,6 +21,7 @@ inline const std::string kLast = kFakeEtc + "Lasthosts.bak";
 inline const std::string kReplaced = kFakeEtc + "Replacedhosts.bak";
 inline const std::string kSwap = kFakeEtc + "Swaphosts.bak";
 inline const std::string kSwapRecord = kFakeEtc + "Swaphosts.txt";
+inline const std::string kSwapRecordNew = kFakeEtc + "Swaphosts.new";
 
 // One name in the folder.
 struct FakeFile {

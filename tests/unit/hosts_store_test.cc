@@ -75,14 +75,14 @@ FakeFile file_in(Slot slot, const std::string& content) {
 }
 
 // Files of the user's under the program's own names: a hosts file that an
-// earlier restore kept as Replacedhosts.bak, and a Swaphosts.bak and a
-// Swaphosts.txt that the program did not leave (alone, or both, the note
-// one no record of the program's).
+// earlier restore kept as Replacedhosts.bak, and a Swaphosts.bak, a
+// Swaphosts.txt and a Swaphosts.new that the program did not leave (alone,
+// or together, the notes no records of the program's).
 enum Users { kNoneOfTheirs = 0, kReplacedTheirs = 1, kSwapTheirs = 2,
-             kRecordTheirs = 4 };
+             kRecordTheirs = 4, kNewRecordTheirs = 8 };
 constexpr int kUsersNames[] = {
     kNoneOfTheirs, kReplacedTheirs, kSwapTheirs, kSwapTheirs | kRecordTheirs,
-    kReplacedTheirs | kSwapTheirs | kRecordTheirs};
+    kReplacedTheirs | kSwapTheirs | kRecordTheirs, kNewRecordTheirs};
 
 // Every layout of the three files, each with a content of its own, with
 // and without files of the user's under the program's other names.
@@ -105,6 +105,8 @@ std::vector<FakeFolder> all_layouts() {
             folder[kSwap] = {"user's own swap\r\n"};
           if (theirs & kRecordTheirs)
             folder[kSwapRecord] = {"user's own note\r\n"};
+          if (theirs & kNewRecordTheirs)
+            folder[kSwapRecordNew] = {"user's new note\r\n"};
           layouts.push_back(folder);
         }
   return layouts;
@@ -113,10 +115,11 @@ std::vector<FakeFolder> all_layouts() {
 std::string describe(const FakeFolder& files) {
   std::string text;
   for (const std::string& path :
-       {kHosts, kOriginal, kLast, kReplaced, kSwap, kSwapRecord}) {
+       {kHosts, kOriginal, kLast, kReplaced, kSwap, kSwapRecord,
+        kSwapRecordNew}) {
     const auto it = files.find(path);
-    if (it == files.end() &&
-        (path == kReplaced || path == kSwap || path == kSwapRecord))
+    if (it == files.end() && path != kHosts && path != kOriginal &&
+        path != kLast)
       continue;
     text += path.substr(kFakeEtc.size()) + "=";
     if (it == files.end())
@@ -144,10 +147,19 @@ std::string content_at(const FakeFolder& files, const std::string& path) {
 
 // Content that is the user's to keep: an empty file, the default line and
 // the program's own record hold nothing of theirs.
+bool is_record(const std::string& content) {
+  for (HostsBackup backup : {HostsBackup::kLast, HostsBackup::kOriginal}) {
+    if (content == swap_record_text(backup))
+      return true;
+    for (const char* kept_as : {"Lasthosts.bak", "Replacedhosts.bak", ""})
+      if (content == restored_record_text(backup, kept_as))
+        return true;
+  }
+  return false;
+}
+
 bool is_users(const std::string& content) {
-  return !content.empty() && content != kDefaultLine &&
-         content != swap_record_text(HostsBackup::kLast) &&
-         content != swap_record_text(HostsBackup::kOriginal);
+  return !content.empty() && content != kDefaultLine && !is_record(content);
 }
 
 // The files as the run finds them once it has finished what an earlier
@@ -242,8 +254,10 @@ void expect_true_word(Choice run, const FakeFolder& found,
     EXPECT_EQ(content_at(after, kHosts), content_at(found, kHosts));
     const std::string kept = kept_word_of(output);
     EXPECT_EQ(kept.empty(), settling.kept_as.empty());
+    // Moved there by the settling, or before the end by the restore.
     if (!kept.empty()) {
-      EXPECT_EQ(content_at(after, kept), content_at(found, kSwap));
+      EXPECT_EQ(content_at(after, kept),
+                content_at(found, found.count(kSwap) ? kSwap : kept));
     }
     return;
   }
@@ -399,13 +413,21 @@ TEST(HostsStore, EveryLayoutAndFaultKeepsContentAndSaysTrue) {
 }
 
 // Three runs in a row, as a person repeats them, the first of them ended
-// before each of its calls in turn. What a run does depends on the files
-// alone: each run from each layout the runs before it can leave is
-// checked once, with the way it was first reached to name it.
+// before each of its calls in turn, up to the last one (a restore's
+// removal of its record, after its last move). What a run does depends on
+// the files alone: each run from each layout the runs before it can leave
+// is checked once, with the way it was first reached to name it. A
+// restore ended anywhere and asked for again, as README.txt advises, ends
+// where the uncut one ends: what it had done is never undone.
 TEST(HostsStore, RunsInARowLoseNothingWhereverTheFirstIsEnded) {
   std::map<FakeFolder, std::string> reached;  // how it was first reached
   for (const FakeFolder& layout : all_layouts())
-    for (Choice first : kChoices)
+    for (Choice first : kChoices) {
+      fake_files_reset();
+      fake_files().files = layout;
+      run_once(first);
+      const std::map<std::string, std::string> uncut =
+          contents(fake_files().files);
       for (int cut = 1;; ++cut) {
         fake_files_reset();
         fake_files().files = layout;
@@ -416,12 +438,18 @@ TEST(HostsStore, RunsInARowLoseNothingWhereverTheFirstIsEnded) {
                                 " from " + describe(layout) + ", then ";
         const int failed = failures();
         expect_nothing_lost(first, layout, fake_files().files);
+        reached.emplace(fake_files().files, how);
+        if (!whole && first != Choice::kReset) {
+          ASSERT_TRUE(run_once(first));
+          EXPECT_EQ(contents(fake_files().files), uncut)
+              << "asked for again, then " << fake_output();
+        }
         if (failures() != failed)
           ADD_FAILURE() << how;
-        reached.emplace(fake_files().files, how);
         if (whole)
           break;
       }
+    }
   for (int later_runs = 0; later_runs < 2; ++later_runs) {
     std::map<FakeFolder, std::string> next;
     for (const auto& [files, how] : reached)
@@ -472,7 +500,8 @@ struct RetryCase {
   int look_waits;  // of the look into hosts before a reset's move
   int move_waits;  // of the move
   bool done;       // the last look or move went through
-  int other_moves = 0;  // of a restore, moves of the other files
+  // Of a restore, the moves of the other files and its record's turn.
+  int other_moves = 0;
 };
 
 std::vector<unsigned> waits(int count) {
@@ -544,10 +573,10 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
       // it: a holder of it is waited out by that move.
       {"a restore, hosts held for a moment", to_restore,
        [](FakeFiles& etc) { etc.held[kHosts] = 2; }, Choice::kRestoreLast,
-       0, 2, true, 1},
+       0, 2, true, 2},
       {"a restore, the backup held for a moment", to_restore,
        [](FakeFiles& etc) { etc.held[kLast] = 1; }, Choice::kRestoreLast,
-       0, 1, true, 1},
+       0, 1, true, 2},
       {"a restore over the user's hosts file, held for good", mine_and_last,
        [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kRestoreLast,
        kNotTaken, kAllWaits, false},
@@ -618,8 +647,7 @@ namespace {
 // in turn, then asked for again as README.txt advises: the second run
 // ends where an uncut restore ends and says what it says, whether it
 // finds the restore begun (the user's file out of the way) or finished by
-// its own settling; only a restore whose every move was made before the
-// end, which the next run cannot tell from none begun, is done again.
+// its own settling, also one whose every move was made before the end.
 TEST(HostsStore, ARestoreEndedAnywhereThenAskedAgainEndsAsAnUncutOne) {
   const FakeFolder mine_and_both = {{kHosts, {"mine"}},
                                     {kOriginal, {"first"}},
@@ -646,25 +674,16 @@ TEST(HostsStore, ARestoreEndedAnywhereThenAskedAgainEndsAsAnUncutOne) {
     ASSERT_TRUE(run_once(c.run));
     const std::string uncut_output = fake_output();
     const std::map<std::string, std::string> uncut = contents(fake_files().files);
-    int again_done = 0;
     for (int cut = 1;; ++cut) {
       SCOPED_TRACE("ended before call " + std::to_string(cut));
       fake_files_reset();
       fake_files().files = c.before;
       if (run_once(c.run, cut))
         break;
-      std::map<std::string, std::string> left = contents(fake_files().files);
-      left.erase(kSwapRecord);
-      if (left == uncut) {
-        ++again_done;
-        continue;
-      }
       ASSERT_TRUE(run_once(c.run));
       EXPECT_EQ(fake_output(), uncut_output);
       EXPECT_EQ(contents(fake_files().files), uncut);
     }
-    // The record's removal, after the last move, and nothing more.
-    EXPECT_LE(again_done, 2);
   }
 }
 
@@ -679,6 +698,11 @@ TEST(HostsStore, ASwapHeldForGoodIsWaitedForOnceAndNothingMoves) {
        {kLast, {"second"}}},
       // Ended after the backup came in.
       {{kHosts, {"second"}}, {kSwap, {"mine"}}, {kSwapRecord, record},
+       {kOriginal, {"first"}}},
+      // Ended after the record said so.
+      {{kHosts, {"second"}}, {kSwap, {"mine"}},
+       {kSwapRecord,
+        {restored_record_text(HostsBackup::kLast, "Lasthosts.bak")}},
        {kOriginal, {"first"}}},
   };
   for (const FakeFolder& layout : layouts)

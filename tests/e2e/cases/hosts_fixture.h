@@ -36,8 +36,12 @@ inline std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
 // can take, and the name a restore of the last backup passes it through.
 inline std::string replaced() { return etc_dir() + "\\Replacedhosts.bak"; }
 inline std::string swap_name() { return etc_dir() + "\\Swaphosts.bak"; }
-// The record that says Swaphosts.bak is netmend's, while it is.
+// The record that says Swaphosts.bak is netmend's, while it is, and where
+// its second one is made before it is renamed over the first.
 inline std::string swap_record() { return etc_dir() + "\\Swaphosts.txt"; }
+inline std::string swap_record_new() {
+  return etc_dir() + "\\Swaphosts.new";
+}
 // A file name that begins with |path|'s, as other programs name their
 // copies ("hosts.~1"): not one of netmend's, which it must leave alone.
 inline std::string similar_name(const std::string& path) {
@@ -103,7 +107,7 @@ class HostsFiles : public testing::Test {
   static void clear() {
     for (const std::string& path :
          {hosts(), original(), last(), replaced(), swap_name(),
-          swap_record()}) {
+          swap_record(), swap_record_new()}) {
       remove_any(path);
       remove_any(similar_name(path));
     }
@@ -141,7 +145,7 @@ class HostsFiles : public testing::Test {
     others_ = etc_files();
     for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak",
                              "Replacedhosts.bak", "Swaphosts.bak",
-                             "Swaphosts.txt"})
+                             "Swaphosts.txt", "Swaphosts.new"})
       others_.erase(name);
   }
   // Also a Swaphosts.bak of the user's, where |files| has one.

@@ -52,32 +52,45 @@ TEST_F(Keeping, TheAdvisedOrderAfterTwoResetsLosesNothing) {
 // advises: every content is under a name a person can find meanwhile, and
 // the second run ends where an uncut restore ends and says what it says.
 // Found begun (the user's file in Swaphosts.bak, no backup in place yet),
-// the restore is undone and made again; found with the backup in place,
-// the settling finishes it and the run moves nothing more.
+// the restore is undone and made again; found with the backup in place
+// (also with Swaphosts.bak gone on, its record not yet removed), the
+// settling finishes it and the run moves nothing more.
 TEST_F(Keeping, ARestoreEndedAfterEachMoveIsFinishedByTheNextRun) {
   const std::string kept_last =
       kLastRestored + console_text(kept_as_word("Lasthosts.bak"));
   const std::string kept_replaced =
       kOriginalRestored + console_text(kept_as_word("Replacedhosts.bak"));
+  // The moves: the hosts file to Swaphosts.bak, the backup in, the record
+  // that says so over the first one, Swaphosts.bak on.
   const struct {
     const char* name;
     std::string input;
     int move;
-    Files between;  // the hosts file's own content is in Swaphosts.bak
+    Files between;
     Files after;
     std::string said;
   } cases[] = {
       {"the last, ended after the hosts file went out of the way",
-       kRestoreLast, 1, {kAbsent, "first", "second"},
+       kRestoreLast, 1, {kAbsent, "first", "second", kAbsent, "mine"},
        {"second", "first", "mine"}, kept_last},
       {"the last, ended after the backup came in", kRestoreLast, 2,
-       {"second", "first", kAbsent}, {"second", "first", "mine"}, kept_last},
+       {"second", "first", kAbsent, kAbsent, "mine"},
+       {"second", "first", "mine"}, kept_last},
+      {"the last, ended after the record said the backup is in place",
+       kRestoreLast, 3, {"second", "first", kAbsent, kAbsent, "mine"},
+       {"second", "first", "mine"}, kept_last},
+      {"the last, ended after the hosts file went on, the record there",
+       kRestoreLast, 4, {"second", "first", "mine"},
+       {"second", "first", "mine"}, kept_last},
       {"the original, ended after the hosts file went out of the way",
-       kRestoreOriginal, 1, {kAbsent, "first", "second"},
+       kRestoreOriginal, 1, {kAbsent, "first", "second", kAbsent, "mine"},
        {"first", kAbsent, "second", "mine"}, kept_replaced},
       {"the original, ended after the backup came in", kRestoreOriginal, 2,
-       {"first", kAbsent, "second"}, {"first", kAbsent, "second", "mine"},
-       kept_replaced},
+       {"first", kAbsent, "second", kAbsent, "mine"},
+       {"first", kAbsent, "second", "mine"}, kept_replaced},
+      {"the original, ended after the hosts file went on, the record there",
+       kRestoreOriginal, 4, {"first", kAbsent, "second", "mine"},
+       {"first", kAbsent, "second", "mine"}, kept_replaced},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,7 +104,9 @@ TEST_F(Keeping, ARestoreEndedAfterEachMoveIsFinishedByTheNextRun) {
     EXPECT_EQ(read_file(hosts()), c.between.hosts);
     EXPECT_EQ(read_file(original()), c.between.original);
     EXPECT_EQ(read_file(last()), c.between.last);
-    EXPECT_EQ(read_file(swap_name()), "mine");
+    EXPECT_EQ(read_file(replaced()), c.between.replaced);
+    EXPECT_EQ(read_file(swap_name()), c.between.swap);
+    EXPECT_EQ(read_file(swap_record()).rfind(kRecordStart, 0), 0u);
 
     Outcome again = run(c.input);
     EXPECT_EQ(again.status, 0u);

@@ -90,4 +90,47 @@ TEST(Runner, InterpreterPathWithBlanksIsRunByItsFullPath) {
   EXPECT_EQ(run.output, kStart + cleared(cmd));
 }
 
+// A start of the interpreter that the system refuses for a moment is tried
+// again, as a held file is: here another program holds the interpreter's
+// file open, sharing nothing (as a scanner glancing at a new file does),
+// from netmend's first start until 0.3 s later, and the start is refused
+// with a sharing violation meanwhile. The run goes on as though nothing
+// had been in its way.
+DWORD WINAPI close_in_300_ms(void* file) {
+  Sleep(300);
+  CloseHandle(file);
+  return 0;
+}
+
+TEST(Runner, AStartRefusedForAMomentIsTriedAgain) {
+  const std::string cmd = recorder_in_folder_with_blanks("cmd.exe");
+  ASSERT_FALSE(cmd.empty());
+  std::vector<std::string> environment = test_environment();
+  set_variable(environment, "COMSPEC", cmd);
+  HANDLE held = INVALID_HANDLE_VALUE;
+  HANDLE letter = nullptr;
+  RunOptions options;
+  options.input = kQuit;
+  options.environment = environment;
+  options.cut = {1, false,
+                 [&] {
+                   held = CreateFileA(cmd.c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+                   if (held != INVALID_HANDLE_VALUE)
+                     letter = CreateThread(nullptr, 0, close_in_300_ms, held,
+                                           0, nullptr);
+                 },
+                 "CreateProcessA"};
+  Outcome run = run_netmend(options);
+  if (letter) {
+    WaitForSingleObject(letter, INFINITE);
+    CloseHandle(letter);
+  }
+  ASSERT_NE(held, INVALID_HANDLE_VALUE) << "the interpreter was not held";
+  ASSERT_NE(letter, nullptr);
+  EXPECT_EQ(run.status, 0u);
+  EXPECT_EQ(run.output, kStart + cleared(cmd));
+  EXPECT_GE(run.calls, 2) << "the start was not tried again";
+}
+
 }  // namespace

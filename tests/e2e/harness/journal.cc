@@ -260,7 +260,7 @@ std::vector<Entry> the_systems_files() {
   std::vector<std::string> paths;
   for (const char* name :
        {"hosts", "Originalhosts.bak", "Lasthosts.bak", "Replacedhosts.bak",
-        "Swaphosts.bak", "Swaphosts.txt"}) {
+        "Swaphosts.bak", "Swaphosts.txt", "Swaphosts.new"}) {
     paths.push_back(etc + "\\" + name);
     paths.push_back(etc + "\\" + name + ".~1");
   }
