@@ -76,13 +76,15 @@ TEST_F(SystemWindowsFolder, TheJournalNamesWhatACutRestoreLeaves) {
     const char* name;
     std::string input;
     Files before;
-    int after_move;    // the cut, right after this move
+    // The cut, right after this move: the original's restore reaches
+    // Replacedhosts.bak after hosts, the backup and the record have moved.
+    int after_move;
     const char* kept;  // where the cut left the user's file
   } cases[] = {
       {"restore of the last, through the swap name", kRestoreLast,
        {"mine", "first", "second"}, 1, "Swaphosts.bak"},
       {"restore of the original, both backups there", kRestoreOriginal,
-       {"mine", "first", "second"}, 3, "Replacedhosts.bak"},
+       {"mine", "first", "second"}, 4, "Replacedhosts.bak"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
