@@ -90,6 +90,15 @@ struct HostsLook {
   bool holder_waited_out = false;  // it gave up while the file was held
 };
 
+// How the move of a file that |seen| looked into waits: not again for a
+// holder of that file the look has waited out; for the file it replaces,
+// as ever.
+WaitFor moving_what_was_seen(const HostsLook& seen) {
+  WaitFor wait;
+  wait.source = !seen.holder_waited_out;
+  return wait;
+}
+
 HostsLook look_into(const std::string& path, std::string_view text,
                     bool fill_if_empty) {
   HostsLook seen;
@@ -216,9 +225,8 @@ struct Swapped {
 };
 
 Swapped look_into_swapped(const HostsPaths& paths) {
-  const HostsLook seen = look_into(paths.swap, kDefaultHosts, false);
-  return {may_hold_users(paths.swap, seen.look),
-          {!seen.holder_waited_out, true}};
+  const HostsLook seen = look_into(paths.swap_hosts, kDefaultHosts, false);
+  return {may_hold_users(paths.swap_hosts, seen.look), moving_what_was_seen(seen)};
 }
 
 // Where the file in Swaphosts.bak goes: when it may hold something of the
@@ -247,12 +255,12 @@ struct Kept {
 Kept keep_swapped(const HostsPaths& paths, const Swapped& swapped,
                   const std::string* keep) {
   if (!keep)
-    return {false, file_name(paths.swap)};
+    return {false, file_name(paths.swap_hosts)};
   if (keep->empty())
-    return {remove_file(paths.swap), ""};
-  return move_to_free_name(paths.swap, *keep, swapped.wait)
+    return {remove_file(paths.swap_hosts), ""};
+  return move_to_free_name(paths.swap_hosts, *keep, swapped.wait)
              ? Kept{true, file_name(*keep)}
-             : Kept{false, file_name(paths.swap)};
+             : Kept{false, file_name(paths.swap_hosts)};
 }
 
 // Removes a Swaphosts.new of ours (empty, or whole with a record of a
@@ -351,7 +359,7 @@ HostsReset reset_hosts_file() {
       break;
     }
   }
-  if (!back_up_hosts(paths, {!seen.holder_waited_out, true}))
+  if (!back_up_hosts(paths, moving_what_was_seen(seen)))
     return HostsReset::kLeftAsItWas;
   return write_default_hosts(paths) ? HostsReset::kSetToDefault
                                     : HostsReset::kBackedUpNotWritten;
@@ -371,7 +379,7 @@ HostsSettled settle_hosts_files() {
       return settled;
     case Record::kUnseen:
       // Held for good: whether Swaphosts.bak is ours is not known.
-      settled.stuck = file_exists(paths.swap);
+      settled.stuck = file_exists(paths.swap_hosts);
       return settled;
     case Record::kBegun:
     case Record::kRestored:
@@ -382,12 +390,12 @@ HostsSettled settle_hosts_files() {
     return settled;
   }
   const HostsSettled done = {record.backup, "", false};
-  if (!file_exists(paths.swap)) {
+  if (!file_exists(paths.swap_hosts)) {
     // Ended after Swaphosts.bak went on, before the record went.
     if (record.kind == Record::kRestored) {
       settled = done;
       if (!record.kept_as.empty() &&
-          file_exists(in_folder_of(paths.swap, record.kept_as)))
+          file_exists(in_folder_of(paths.swap_hosts, record.kept_as)))
         settled.kept_as = record.kept_as;
     }
   } else if (record.kind == Record::kRestored) {
@@ -398,7 +406,7 @@ HostsSettled settle_hosts_files() {
   } else {
     const NameAttributes hosts = name_attributes(paths.hosts_file);
     if (!hosts.taken) {
-      settled.stuck = !move_to_free_name(paths.swap, paths.hosts_file);
+      settled.stuck = !move_to_free_name(paths.swap_hosts, paths.hosts_file);
     } else if (hosts.folder) {
       settled.stuck = true;
     } else {
@@ -436,7 +444,7 @@ HostsRestore restore_backup(HostsBackup which, const HostsSettled& settled) {
     return {move_to_free_name(backup, paths.hosts_file), ""};
   // The hosts file goes out of the way to Swaphosts.bak, which the record
   // made first says is ours.
-  if (!name_is_free(paths.swap) || !name_is_free(paths.swap_record) ||
+  if (!name_is_free(paths.swap_hosts) || !name_is_free(paths.swap_record) ||
       !name_is_free(paths.swap_record_new))
     return {};
   if (!create_new_file(paths.swap_record, swap_record_text(which))) {
@@ -444,7 +452,7 @@ HostsRestore restore_backup(HostsBackup which, const HostsSettled& settled) {
       remove_file(paths.swap_record);
     return {};
   }
-  if (!move_to_free_name(paths.hosts_file, paths.swap)) {
+  if (!move_to_free_name(paths.hosts_file, paths.swap_hosts)) {
     remove_file(paths.swap_record);
     return {};
   }
@@ -456,14 +464,14 @@ HostsRestore restore_backup(HostsBackup which, const HostsSettled& settled) {
                               name_is_free(paths.replaced_hosts);
   HostsRestore restore;
   if (swapped.users && !kept_somewhere) {
-    if (!move_to_free_name(paths.swap, paths.hosts_file, swapped.wait))
-      return {false, file_name(paths.swap)};  // the record stays with it
+    if (!move_to_free_name(paths.swap_hosts, paths.hosts_file, swapped.wait))
+      return {false, file_name(paths.swap_hosts)};  // the record stays with it
     remove_file(paths.swap_record);
     return {};
   }
   restore.restored = move_to_free_name(backup, paths.hosts_file);
   if (!restore.restored &&
-      move_to_free_name(paths.swap, paths.hosts_file, swapped.wait)) {
+      move_to_free_name(paths.swap_hosts, paths.hosts_file, swapped.wait)) {
     remove_file(paths.swap_record);
     return {};
   }

@@ -22,7 +22,7 @@ struct HostsPaths {
   // The name of our own that a restore passes the hosts file through: it
   // is moved there before anything else, judged by what was moved, and
   // then kept or removed (restore_backup()).
-  std::string swap;
+  std::string swap_hosts;
   // The record that says Swaphosts.bak is ours, and which backup the
   // restore puts in place: made, whole, before the hosts file moves there,
   // turned into the record of a restore finished but for Swaphosts.bak's

@@ -79,10 +79,14 @@ check "removed, half-installed and unknown packages are missing" \
 
 # One run at a time in a checkout: a second waits for the first to end.
 printf '#!/bin/sh\necho "install ok installed"\n' >"$work/bin/dpkg-query"
+# The first holds the lock until the second has said that it waits (30 s
+# at most), however long the second takes to get there on a loaded machine.
 PATH="$work/bin:$PATH" bash -c \
-  'source "$1" && lock_checkout && touch "$2/held" && sleep 2 &&
-   touch "$2/first-ended"' _ "$work/checkout/scripts/setup.sh" "$work" \
-  >/dev/null &
+  'source "$1" && lock_checkout && touch "$2/held" &&
+   for _ in $(seq 300); do
+     grep -q Waiting "$2/out" 2>/dev/null && break; sleep 0.1
+   done && sleep 0.5 && touch "$2/first-ended"' \
+  _ "$work/checkout/scripts/setup.sh" "$work" >/dev/null &
 first=$!
 for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.1; done
 PATH="$work/bin:$PATH" bash -c \

@@ -99,12 +99,12 @@ void write_after_look() {
   if (!etc_.write_pending)
     return;
   etc_.write_pending = false;
-  const FakeFile* hosts = find(kHosts);
+  const FakeFile* hosts = find(kHostsFile);
   if (hosts && (hosts->folder || (!hosts->content.empty() &&
                                   hosts->content != kDefaultHosts)))
     return;
   etc_.made_hosts = !hosts;
-  etc_.files[kHosts].content = *etc_.written_after_look;
+  etc_.files[kHostsFile].content = *etc_.written_after_look;
   etc_.written_after_look.reset();
   etc_.written = true;
 }
@@ -214,8 +214,8 @@ void fake_files_apply_attrib(const std::string& line) {
   if (args.size() < 2 || args.front() != "attrib" ||
       args.back() != kHostsForCommands)
     return;
-  const auto it = etc_.files.find(kHosts);
-  if (it == etc_.files.end() || it->second.folder || is_immovable(kHosts))
+  const auto it = etc_.files.find(kHostsFile);
+  if (it == etc_.files.end() || it->second.folder || is_immovable(kHostsFile))
     return;
   for (size_t i = 1; i + 1 < args.size(); ++i) {
     const std::string& flag = args[i];

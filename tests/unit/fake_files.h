@@ -15,11 +15,11 @@
 // The folder the fake system names as its Windows folder, and its paths.
 inline const std::string kFakeWindows = "C:\\WINDOWS";
 inline const std::string kFakeEtc = kFakeWindows + "\\system32\\drivers\\etc\\";
-inline const std::string kHosts = kFakeEtc + "hosts";
-inline const std::string kOriginal = kFakeEtc + "Originalhosts.bak";
-inline const std::string kLast = kFakeEtc + "Lasthosts.bak";
-inline const std::string kReplaced = kFakeEtc + "Replacedhosts.bak";
-inline const std::string kSwap = kFakeEtc + "Swaphosts.bak";
+inline const std::string kHostsFile = kFakeEtc + "hosts";
+inline const std::string kOriginalBackup = kFakeEtc + "Originalhosts.bak";
+inline const std::string kLastBackup = kFakeEtc + "Lasthosts.bak";
+inline const std::string kReplacedHosts = kFakeEtc + "Replacedhosts.bak";
+inline const std::string kSwapHosts = kFakeEtc + "Swaphosts.bak";
 inline const std::string kSwapRecord = kFakeEtc + "Swaphosts.txt";
 inline const std::string kSwapRecordNew = kFakeEtc + "Swaphosts.new";
 
@@ -35,6 +35,17 @@ struct FakeFile {
 };
 // How gtest shows one in a failure.
 void PrintTo(const FakeFile& file, std::ostream* out);
+// Files with a mark, by name: FakeFile{"second", true} reads as nothing.
+inline FakeFile read_only_file(std::string content) {
+  FakeFile file{std::move(content)};
+  file.read_only = true;
+  return file;
+}
+inline FakeFile folder_entry() {
+  FakeFile file;
+  file.folder = true;
+  return file;
+}
 using FakeFolder = std::map<std::string, FakeFile>;  // by full path
 
 // What one MoveFileEx was asked and answered.

@@ -94,15 +94,15 @@ std::vector<FakeFolder> all_layouts() {
         for (int theirs : kUsersNames) {
           FakeFolder folder;
           if (h != Slot::kAbsent)
-            folder[kHosts] = file_in(h, "user's hosts\r\n");
+            folder[kHostsFile] = file_in(h, "user's hosts\r\n");
           if (o != Slot::kAbsent)
-            folder[kOriginal] = file_in(o, "first hosts\r\n");
+            folder[kOriginalBackup] = file_in(o, "first hosts\r\n");
           if (l != Slot::kAbsent)
-            folder[kLast] = file_in(l, "second hosts\r\n");
+            folder[kLastBackup] = file_in(l, "second hosts\r\n");
           if (theirs & kReplacedTheirs)
-            folder[kReplaced] = {"replaced hosts\r\n"};
+            folder[kReplacedHosts] = {"replaced hosts\r\n"};
           if (theirs & kSwapTheirs)
-            folder[kSwap] = {"user's own swap\r\n"};
+            folder[kSwapHosts] = {"user's own swap\r\n"};
           if (theirs & kRecordTheirs)
             folder[kSwapRecord] = {"user's own note\r\n"};
           if (theirs & kNewRecordTheirs)
@@ -115,11 +115,11 @@ std::vector<FakeFolder> all_layouts() {
 std::string describe(const FakeFolder& files) {
   std::string text;
   for (const std::string& path :
-       {kHosts, kOriginal, kLast, kReplaced, kSwap, kSwapRecord,
+       {kHostsFile, kOriginalBackup, kLastBackup, kReplacedHosts, kSwapHosts, kSwapRecord,
         kSwapRecordNew}) {
     const auto it = files.find(path);
-    if (it == files.end() && path != kHosts && path != kOriginal &&
-        path != kLast)
+    if (it == files.end() && path != kHostsFile && path != kOriginalBackup &&
+        path != kLastBackup)
       continue;
     text += path.substr(kFakeEtc.size()) + "=";
     if (it == files.end())
@@ -192,9 +192,9 @@ void expect_kept(const FakeFolder& before, const FakeFolder& after,
     if (places == 1)
       continue;
     const bool let_go =
-        may_let_go_last && path == kLast && file_at(before, kHosts) &&
-        content_at(after, kLast) == content_at(before, kHosts) &&
-        is_users(content_at(before, kHosts));
+        may_let_go_last && path == kLastBackup && file_at(before, kHostsFile) &&
+        content_at(after, kLastBackup) == content_at(before, kHostsFile) &&
+        is_users(content_at(before, kHostsFile));
     EXPECT_TRUE(let_go) << "lost: " << file.content;
   }
 }
@@ -223,7 +223,7 @@ bool says(const std::string& output, const std::string& text) {
 }
 
 std::string kept_word_of(const std::string& output) {
-  for (const std::string& path : {kLast, kReplaced, kSwap})
+  for (const std::string& path : {kLastBackup, kReplacedHosts, kSwapHosts})
     if (output.find(kept_as_word(path.substr(kFakeEtc.size()))) !=
         std::string::npos)
       return path;
@@ -251,48 +251,48 @@ void expect_true_word(Choice run, const FakeFolder& found,
                                                        : kOriginalRestored),
               std::string::npos);
     EXPECT_EQ(contents(after), contents(before)) << "restored twice";
-    EXPECT_EQ(content_at(after, kHosts), content_at(found, kHosts));
+    EXPECT_EQ(content_at(after, kHostsFile), content_at(found, kHostsFile));
     const std::string kept = kept_word_of(output);
     EXPECT_EQ(kept.empty(), settling.kept_as.empty());
     // Moved there by the settling, or before the end by the restore.
     if (!kept.empty()) {
       EXPECT_EQ(content_at(after, kept),
-                content_at(found, found.count(kSwap) ? kSwap : kept));
+                content_at(found, found.count(kSwapHosts) ? kSwapHosts : kept));
     }
     return;
   }
-  const std::string hosts_before = content_at(before, kHosts);
+  const std::string hosts_before = content_at(before, kHostsFile);
   if (run == Choice::kReset) {
-    EXPECT_EQ(says(output, kNoHostsWord), !file_at(before, kHosts));
+    EXPECT_EQ(says(output, kNoHostsWord), !file_at(before, kHostsFile));
     if (says(output, kSetToDefaultWord)) {
-      EXPECT_EQ(content_at(after, kHosts), kDefaultLine);
+      EXPECT_EQ(content_at(after, kHostsFile), kDefaultLine);
     } else if (says(output, kLeftAsItWasWord)) {
       EXPECT_EQ(contents(after), contents(before));
     } else {
       EXPECT_TRUE(says(output, kNotWrittenWord));
-      EXPECT_NE(content_at(after, kHosts), kDefaultLine);
+      EXPECT_NE(content_at(after, kHostsFile), kDefaultLine);
     }
-    EXPECT_TRUE(file_at(after, kHosts) || !file_at(before, kHosts) ||
+    EXPECT_TRUE(file_at(after, kHostsFile) || !file_at(before, kHostsFile) ||
                 !is_users(hosts_before) || says(output, kNotWrittenWord));
     return;
   }
   const std::string backup =
-      run == Choice::kRestoreOriginal ? kOriginal : kLast;
+      run == Choice::kRestoreOriginal ? kOriginalBackup : kLastBackup;
   // Where the hosts file that was in place is now, when it was kept.
   const std::string kept = kept_word_of(output);
   if (!kept.empty()) {
     EXPECT_EQ(content_at(after, kept), hosts_before);
   }
   if (says(output, kOriginalRestored) || says(output, kLastRestored)) {
-    EXPECT_EQ(content_at(after, kHosts), content_at(before, backup));
+    EXPECT_EQ(content_at(after, kHostsFile), content_at(before, backup));
     EXPECT_TRUE(after.count(backup) == 0 || kept == backup);
   } else if (says(output, kOriginalNotRestored) ||
              says(output, kLastNotRestored)) {
     if (kept.empty() && made_hosts) {
-      EXPECT_EQ(content_at(after, kHosts), *made_hosts);
-      EXPECT_FALSE(file_at(before, kHosts) && is_users(hosts_before));
+      EXPECT_EQ(content_at(after, kHostsFile), *made_hosts);
+      EXPECT_FALSE(file_at(before, kHostsFile) && is_users(hosts_before));
     } else {
-      EXPECT_EQ(content_at(after, kept.empty() ? kHosts : kept),
+      EXPECT_EQ(content_at(after, kept.empty() ? kHostsFile : kept),
                 hosts_before);
     }
     EXPECT_EQ(content_at(after, backup), content_at(before, backup));
@@ -347,7 +347,7 @@ void run_and_check(Choice run, Where where) {
   if (fake_files().written) {
     before[kFakeEtc + "(another program's write)"] = {*theirs};
     if (!made)
-      found[kHosts].content = *theirs;
+      found[kHostsFile].content = *theirs;
   }
   expect_nothing_lost(run, before, fake_files().files);
   expect_true_word(run, found, fake_files().files, fake_output(),
@@ -359,8 +359,8 @@ void run_and_check(Choice run, Where where) {
 // A hosts file that holds something, a backup name it can go to: a reset
 // with nothing in its way always sets the default.
 bool reset_can_go_through(const FakeFolder& files) {
-  const FakeFile* hosts = file_at(files, kHosts);
-  const std::string target = file_at(files, kOriginal) ? kLast : kOriginal;
+  const FakeFile* hosts = file_at(files, kHostsFile);
+  const std::string target = file_at(files, kOriginalBackup) ? kLastBackup : kOriginalBackup;
   const auto it = files.find(target);
   return hosts && (it == files.end() ||
                    (!it->second.folder && !it->second.read_only));
@@ -376,24 +376,24 @@ const Fault kFaults[] = {
     {"writes fail", [](FakeFiles& etc) { etc.write_fails = true; }},
     {"folder unwritable",
      [](FakeFiles& etc) { etc.folder_unwritable = true; }},
-    {"hosts held", [](FakeFiles& etc) { etc.held[kHosts] = -1; }},
-    {"original held", [](FakeFiles& etc) { etc.held[kOriginal] = -1; }},
-    {"last held", [](FakeFiles& etc) { etc.held[kLast] = -1; }},
-    {"hosts held for a moment", [](FakeFiles& etc) { etc.held[kHosts] = 1; }},
+    {"hosts held", [](FakeFiles& etc) { etc.held[kHostsFile] = -1; }},
+    {"original held", [](FakeFiles& etc) { etc.held[kOriginalBackup] = -1; }},
+    {"last held", [](FakeFiles& etc) { etc.held[kLastBackup] = -1; }},
+    {"hosts held for a moment", [](FakeFiles& etc) { etc.held[kHostsFile] = 1; }},
     {"hosts held for good by a program that shares its deletion",
-     [](FakeFiles& etc) { etc.held_sharing_delete = {kHosts}; }},
+     [](FakeFiles& etc) { etc.held_sharing_delete = {kHostsFile}; }},
     {"hosts let go right after the look gave up",
-     [](FakeFiles& etc) { etc.held[kHosts] = kTries; }},
+     [](FakeFiles& etc) { etc.held[kHostsFile] = kTries; }},
     {"hosts let go after the look gave up and one more try",
-     [](FakeFiles& etc) { etc.held[kHosts] = kTries + 1; }},
-    {"hosts immovable", [](FakeFiles& etc) { etc.immovable = {kHosts}; }},
+     [](FakeFiles& etc) { etc.held[kHostsFile] = kTries + 1; }},
+    {"hosts immovable", [](FakeFiles& etc) { etc.immovable = {kHostsFile}; }},
     {"another program writes hosts right after a restore's look",
      [](FakeFiles& etc) {
        etc.written_after_look = "another program's entry\r\n";
      }},
     {"original immovable",
-     [](FakeFiles& etc) { etc.immovable = {kOriginal}; }},
-    {"last immovable", [](FakeFiles& etc) { etc.immovable = {kLast}; }},
+     [](FakeFiles& etc) { etc.immovable = {kOriginalBackup}; }},
+    {"last immovable", [](FakeFiles& etc) { etc.immovable = {kLastBackup}; }},
 };
 
 TEST(HostsStore, EveryLayoutAndFaultKeepsContentAndSaysTrue) {
@@ -468,23 +468,23 @@ TEST(HostsStore, RunsInARowLoseNothingWhereverTheFirstIsEnded) {
 // between creating the default file and writing it, then choice 2 again, as
 // README.txt advises, then a restore of the last backup.
 TEST(HostsStore, AResetEndedBeforeItsWriteThenRunAgainKeepsTheUsersFile) {
-  const FakeFolder layout = {{kHosts, {"mine"}}, {kOriginal, {"first"}}};
-  for (int cut = 1; content_at(fake_files().files, kHosts) != ""; ++cut) {
+  const FakeFolder layout = {{kHostsFile, {"mine"}}, {kOriginalBackup, {"first"}}};
+  for (int cut = 1; content_at(fake_files().files, kHostsFile) != ""; ++cut) {
     fake_start("", layout);
     ASSERT_FALSE(run_once(Choice::kReset, cut)) << "no call left hosts empty";
   }
   EXPECT_EQ(fake_files().files,
-            (FakeFolder{{kHosts, {""}}, {kOriginal, {"first"}},
-                        {kLast, {"mine"}}}));
+            (FakeFolder{{kHostsFile, {""}}, {kOriginalBackup, {"first"}},
+                        {kLastBackup, {"mine"}}}));
   ASSERT_TRUE(run_once(Choice::kReset));
   EXPECT_TRUE(says(fake_output(), kSetToDefaultWord));
   EXPECT_EQ(fake_files().files,
-            (FakeFolder{{kHosts, {kDefaultLine, true}},
-                        {kOriginal, {"first"}},
-                        {kLast, {"mine"}}}));
+            (FakeFolder{{kHostsFile, {kDefaultLine, true}},
+                        {kOriginalBackup, {"first"}},
+                        {kLastBackup, {"mine"}}}));
   ASSERT_TRUE(run_once(Choice::kRestoreLast));
   EXPECT_TRUE(says(fake_output(), kLastRestored));
-  EXPECT_EQ(content_at(fake_files().files, kHosts), "mine");
+  EXPECT_EQ(content_at(fake_files().files, kHostsFile), "mine");
 }
 
 // How often a held look or move was tried again: none of kRetryWaitsMs
@@ -512,59 +512,59 @@ std::vector<unsigned> waits(int count) {
 // Which refusals are tried again, after which waits, and which are final.
 TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
   const FakeFolder three = {
-      {kHosts, {"mine"}}, {kOriginal, {"first"}}, {kLast, {"second"}}};
-  const FakeFolder no_original = {{kHosts, {"mine"}}};
-  const FakeFolder to_restore = {{kHosts, {kDefaultLine}},
-                                 {kLast, {"second"}}};
-  const FakeFolder empty = {{kHosts, {""}}, {kLast, {"second"}}};
-  const FakeFolder mine_and_last = {{kHosts, {"mine"}}, {kLast, {"second"}}};
-  const FakeFolder as_reset = {{kHosts, {kDefaultLine}},
-                               {kOriginal, {"first"}},
-                               {kLast, {"second"}}};
+      {kHostsFile, {"mine"}}, {kOriginalBackup, {"first"}}, {kLastBackup, {"second"}}};
+  const FakeFolder no_original = {{kHostsFile, {"mine"}}};
+  const FakeFolder to_restore = {{kHostsFile, {kDefaultLine}},
+                                 {kLastBackup, {"second"}}};
+  const FakeFolder empty = {{kHostsFile, {""}}, {kLastBackup, {"second"}}};
+  const FakeFolder mine_and_last = {{kHostsFile, {"mine"}}, {kLastBackup, {"second"}}};
+  const FakeFolder as_reset = {{kHostsFile, {kDefaultLine}},
+                               {kOriginalBackup, {"first"}},
+                               {kLastBackup, {"second"}}};
   const RetryCase cases[] = {
       // A holder keeps both the look and the move from the hosts file.
       {"hosts held for three tries", three,
-       [](FakeFiles& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3, 0,
+       [](FakeFiles& etc) { etc.held[kHostsFile] = 3; }, Choice::kReset, 3, 0,
        true},
       {"hosts held for nine tries", three,
-       [](FakeFiles& etc) { etc.held[kHosts] = kAllWaits; }, Choice::kReset,
+       [](FakeFiles& etc) { etc.held[kHostsFile] = kAllWaits; }, Choice::kReset,
        kAllWaits, 0, true},
       // Once the look has waited out a holder of the hosts file, its move
       // does not wait for the same holder again.
       {"hosts held for good", three,
-       [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kReset,
+       [](FakeFiles& etc) { etc.held[kHostsFile] = -1; }, Choice::kReset,
        kAllWaits, 0, false},
       {"hosts held for good by a program that shares its deletion", three,
-       [](FakeFiles& etc) { etc.held_sharing_delete = {kHosts}; },
+       [](FakeFiles& etc) { etc.held_sharing_delete = {kHostsFile}; },
        Choice::kReset, kAllWaits, 0, true},
       {"the default hosts file held for good, sharing its deletion",
-       as_reset, [](FakeFiles& etc) { etc.held_sharing_delete = {kHosts}; },
+       as_reset, [](FakeFiles& etc) { etc.held_sharing_delete = {kHostsFile}; },
        Choice::kReset, kAllWaits, kNotTaken, false},
       {"hosts let go right after the look gave up", three,
-       [](FakeFiles& etc) { etc.held[kHosts] = kTries; },
+       [](FakeFiles& etc) { etc.held[kHostsFile] = kTries; },
        Choice::kReset, kAllWaits, 0, true},
       {"an empty hosts file held for three tries", empty,
-       [](FakeFiles& etc) { etc.held[kHosts] = 3; }, Choice::kReset, 3,
+       [](FakeFiles& etc) { etc.held[kHostsFile] = 3; }, Choice::kReset, 3,
        kNotTaken, true},
       {"an empty hosts file held for good", empty,
-       [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kReset,
+       [](FakeFiles& etc) { etc.held[kHostsFile] = -1; }, Choice::kReset,
        kAllWaits, kNotTaken, false},
       {"the default hosts file held for nine tries", as_reset,
-       [](FakeFiles& etc) { etc.held[kHosts] = kAllWaits; }, Choice::kReset,
+       [](FakeFiles& etc) { etc.held[kHostsFile] = kAllWaits; }, Choice::kReset,
        kAllWaits, kNotTaken, true},
       {"Lasthosts.bak, which it replaces, held for two tries", three,
-       [](FakeFiles& etc) { etc.held[kLast] = 2; }, Choice::kReset, 0, 2,
+       [](FakeFiles& etc) { etc.held[kLastBackup] = 2; }, Choice::kReset, 0, 2,
        true},
       // Windows gives an open file to be replaced and an immovable one the
       // same word; an immovable file to be opened, access denied.
       {"hosts immovable, to go over Lasthosts.bak", three,
-       [](FakeFiles& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0,
+       [](FakeFiles& etc) { etc.immovable = {kHostsFile}; }, Choice::kReset, 0,
        kAllWaits, false},
       {"hosts immovable, to go to a free name", no_original,
-       [](FakeFiles& etc) { etc.immovable = {kHosts}; }, Choice::kReset, 0, 0,
+       [](FakeFiles& etc) { etc.immovable = {kHostsFile}; }, Choice::kReset, 0, 0,
        false},
       {"hosts gone before the look", three,
-       [](FakeFiles& etc) { etc.gone_before_open = kHosts; }, Choice::kReset,
+       [](FakeFiles& etc) { etc.gone_before_open = kHostsFile; }, Choice::kReset,
        0, kNotTaken, false},
       {"the folder unwritable, to a free name", no_original,
        [](FakeFiles& etc) { etc.folder_unwritable = true; }, Choice::kReset, 0,
@@ -572,24 +572,24 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
       // A restore moves the hosts file out of the way before it looks into
       // it: a holder of it is waited out by that move.
       {"a restore, hosts held for a moment", to_restore,
-       [](FakeFiles& etc) { etc.held[kHosts] = 2; }, Choice::kRestoreLast,
+       [](FakeFiles& etc) { etc.held[kHostsFile] = 2; }, Choice::kRestoreLast,
        0, 2, true, 2},
       {"a restore, the backup held for a moment", to_restore,
-       [](FakeFiles& etc) { etc.held[kLast] = 1; }, Choice::kRestoreLast,
+       [](FakeFiles& etc) { etc.held[kLastBackup] = 1; }, Choice::kRestoreLast,
        0, 1, true, 2},
       {"a restore over the user's hosts file, held for good", mine_and_last,
-       [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kRestoreLast,
+       [](FakeFiles& etc) { etc.held[kHostsFile] = -1; }, Choice::kRestoreLast,
        kNotTaken, kAllWaits, false},
       {"a restore, the default hosts file held for good", to_restore,
-       [](FakeFiles& etc) { etc.held[kHosts] = -1; }, Choice::kRestoreLast,
+       [](FakeFiles& etc) { etc.held[kHostsFile] = -1; }, Choice::kRestoreLast,
        kNotTaken, kAllWaits, false},
       {"a restore where no hosts file is, the folder unwritable",
-       {{kLast, {"second"}}},
+       {{kLastBackup, {"second"}}},
        [](FakeFiles& etc) { etc.folder_unwritable = true; },
        Choice::kRestoreLast, kNotTaken, 0, false},
       {"a name taken after it was found free", no_original,
        [](FakeFiles& etc) {
-         etc.appears_before_move = {{kOriginal, {"another program's"}}};
+         etc.appears_before_move = {{kOriginalBackup, {"another program's"}}};
        },
        Choice::kReset, 0, 0, false},
   };
@@ -615,12 +615,12 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
       EXPECT_TRUE(move.flags & kMoveWriteThrough);
       if (c.run == Choice::kReset) {
         EXPECT_EQ(bool(move.flags & kMoveReplaceExisting),
-                  move.to != kOriginal);
+                  move.to != kOriginalBackup);
       }
     }
     if (!c.done && !hosts_goes) {
-      EXPECT_EQ(content_at(etc.files, kHosts),
-                content_at(c.before, kHosts));
+      EXPECT_EQ(content_at(etc.files, kHostsFile),
+                content_at(c.before, kHostsFile));
     }
   }
 }
@@ -630,9 +630,9 @@ TEST(HostsStore, OnlyAHeldFileIsTriedAgain) {
 TEST(HostsStore, ATargetWindowsWouldRefuseIsNotTried) {
   const FakeFile first = {"first"};
   for (const FakeFile& last :
-       {FakeFile{"second", true}, FakeFile{"", false, true}}) {
+       {read_only_file("second"), folder_entry()}) {
     fake_files_reset();
-    fake_files().files = {{kHosts, {"mine"}}, {kOriginal, first}, {kLast, last}};
+    fake_files().files = {{kHostsFile, {"mine"}}, {kOriginalBackup, first}, {kLastBackup, last}};
     ASSERT_TRUE(run_once(Choice::kReset));
     EXPECT_TRUE(fake_files().moves.empty());
     EXPECT_TRUE(says(fake_output(), kLeftAsItWasWord));
@@ -649,11 +649,11 @@ namespace {
 // finds the restore begun (the user's file out of the way) or finished by
 // its own settling, also one whose every move was made before the end.
 TEST(HostsStore, ARestoreEndedAnywhereThenAskedAgainEndsAsAnUncutOne) {
-  const FakeFolder mine_and_both = {{kHosts, {"mine"}},
-                                    {kOriginal, {"first"}},
-                                    {kLast, {"second"}}};
-  const FakeFolder mine_and_original = {{kHosts, {"mine"}},
-                                        {kOriginal, {"first"}}};
+  const FakeFolder mine_and_both = {{kHostsFile, {"mine"}},
+                                    {kOriginalBackup, {"first"}},
+                                    {kLastBackup, {"second"}}};
+  const FakeFolder mine_and_original = {{kHostsFile, {"mine"}},
+                                        {kOriginalBackup, {"first"}}};
   const struct {
     const char* name;
     FakeFolder before;
@@ -665,7 +665,7 @@ TEST(HostsStore, ARestoreEndedAnywhereThenAskedAgainEndsAsAnUncutOne) {
       {"the original, kept in Lasthosts.bak", mine_and_original,
        Choice::kRestoreOriginal},
       {"the last, over the default file",
-       {{kHosts, {kDefaultLine}}, {kLast, {"second"}}}, Choice::kRestoreLast},
+       {{kHostsFile, {kDefaultLine}}, {kLastBackup, {"second"}}}, Choice::kRestoreLast},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -694,23 +694,23 @@ TEST(HostsStore, ASwapHeldForGoodIsWaitedForOnceAndNothingMoves) {
   const FakeFile record = {swap_record_text(HostsBackup::kLast)};
   const FakeFolder layouts[] = {
       // Ended after the hosts file went out of the way.
-      {{kSwap, {"mine"}}, {kSwapRecord, record}, {kOriginal, {"first"}},
-       {kLast, {"second"}}},
+      {{kSwapHosts, {"mine"}}, {kSwapRecord, record}, {kOriginalBackup, {"first"}},
+       {kLastBackup, {"second"}}},
       // Ended after the backup came in.
-      {{kHosts, {"second"}}, {kSwap, {"mine"}}, {kSwapRecord, record},
-       {kOriginal, {"first"}}},
+      {{kHostsFile, {"second"}}, {kSwapHosts, {"mine"}}, {kSwapRecord, record},
+       {kOriginalBackup, {"first"}}},
       // Ended after the record said so.
-      {{kHosts, {"second"}}, {kSwap, {"mine"}},
+      {{kHostsFile, {"second"}}, {kSwapHosts, {"mine"}},
        {kSwapRecord,
         {restored_record_text(HostsBackup::kLast, "Lasthosts.bak")}},
-       {kOriginal, {"first"}}},
+       {kOriginalBackup, {"first"}}},
   };
   for (const FakeFolder& layout : layouts)
     for (Choice run : kChoices) {
       SCOPED_TRACE(std::string(name(run)) + " from " + describe(layout));
       fake_files_reset();
       fake_files().files = layout;
-      fake_files().held[kSwap] = -1;
+      fake_files().held[kSwapHosts] = -1;
       ASSERT_TRUE(run_once(run));
       EXPECT_EQ(fake_files().sleeps, waits(kAllWaits));
       EXPECT_EQ(contents(fake_files().files), contents(layout));
@@ -720,7 +720,7 @@ TEST(HostsStore, ASwapHeldForGoodIsWaitedForOnceAndNothingMoves) {
 
       fake_files().held.clear();
       ASSERT_TRUE(run_once(run));
-      EXPECT_EQ(fake_files().files.count(kSwap), 0u);
+      EXPECT_EQ(fake_files().files.count(kSwapHosts), 0u);
       EXPECT_EQ(fake_files().files.count(kSwapRecord), 0u);
     }
 }

@@ -109,7 +109,7 @@ TEST(Menu, NoInterpreterEndsEveryChoiceButQuitWithAWord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fake_start(c.input, {{kHosts, {"mine"}}, {kLast, {"second"}}});
+    fake_start(c.input, {{kHostsFile, {"mine"}}, {kLastBackup, {"second"}}});
     fake_command_start().interpreter_found = c.found;
     fake_command_start().starts = c.starts;
     fake_set_own_window(c.own_window);
@@ -118,7 +118,7 @@ TEST(Menu, NoInterpreterEndsEveryChoiceButQuitWithAWord) {
     EXPECT_EQ(fake_errors(), c.errors);
     EXPECT_EQ(fake_unread_input(), c.unread);
     EXPECT_EQ(fake_files().files,
-              (FakeFolder{{kHosts, {"mine"}}, {kLast, {"second"}}}));
+              (FakeFolder{{kHostsFile, {"mine"}}, {kLastBackup, {"second"}}}));
     EXPECT_EQ(fake_files().calls, 0);
   }
 }

@@ -147,7 +147,7 @@ TEST_F(Cuts, ChainsOfCutRunsLoseNothing) {
 // could not be written.
 TEST_F(Cuts, ResetSaysWhatEachStepDid) {
   lay_out("current", kAbsent, kAbsent);
-  const Cut put_one_back{1, true, [] { write_file(hosts(), "theirs"); }};
+  const Cut put_one_back{1, true, [] { write_file(hosts_file(), "theirs"); }};
   RunOptions options;
   options.input = kResetRestartLater;
   options.cut = put_one_back;
@@ -174,7 +174,7 @@ TEST_F(Cuts, AResetEndedEarlyThenRunAgainLosesNothing) {
       // What a run ended after creating the file, or a write that failed,
       // leaves: the name taken by an empty file when the default is made.
       {"the default file left empty",
-       {1, true, [] { write_file(hosts(), ""); }},
+       {1, true, [] { write_file(hosts_file(), ""); }},
        false},
   };
   for (const auto& first : firsts) {
@@ -184,7 +184,7 @@ TEST_F(Cuts, AResetEndedEarlyThenRunAgainLosesNothing) {
     if (!first.cut_short)
       EXPECT_EQ(cut.output, reset_screen(kNotWrittenWord));
     else if (first.cut.after)
-      write_file(hosts(), "");  // as a run ended right after the create
+      write_file(hosts_file(), "");  // as a run ended right after the create
     if (first.cut.after)
       expect_files("", "first", "mine");
 
@@ -249,24 +249,24 @@ TEST_F(OthersFiles, SimilarNamesAreLeftAlone) {
     std::string input, output;
     Files after;
   } cases[] = {
-      {"hosts.~1, no hosts file, quit", {kAbsent, "first", "second"}, hosts,
+      {"hosts.~1, no hosts file, quit", {kAbsent, "first", "second"}, hosts_file,
        "3\r\n3\r\n", kRestoreMenu, {kAbsent, "first", "second"}},
-      {"hosts.~1 beside hosts, restore", {kDefaultLine, "first", "second"}, hosts,
+      {"hosts.~1 beside hosts, restore", {kDefaultLine, "first", "second"}, hosts_file,
        kRestoreLast,
        restore_screen(kLastRestored),
        {"second", "first", kAbsent}},
-      {"hosts.~1, no hosts file, reset", {kAbsent, "first", "second"}, hosts,
+      {"hosts.~1, no hosts file, reset", {kAbsent, "first", "second"}, hosts_file,
        kResetRestartLater, reset_screen_without_hosts(),
        {kDefaultLine, "first", "second"}},
       {"Lasthosts.bak.~1, no Lasthosts.bak, restore",
-       {kDefaultLine, "first", kAbsent}, last, kRestoreLast,
+       {kDefaultLine, "first", kAbsent}, last_backup, kRestoreLast,
        kRestoreMenu + kNoLast,
        {kDefaultLine, "first", kAbsent}},
       {"Lasthosts.bak.~1 beside Lasthosts.bak, reset",
-       {"third", "first", "second"}, last, kResetRestartLater, reset_screen(),
+       {"third", "first", "second"}, last_backup, kResetRestartLater, reset_screen(),
        {kDefaultLine, "first", "third"}},
       {"Originalhosts.bak.~1, no Originalhosts.bak, reset",
-       {"current", kAbsent, kAbsent}, original, kResetRestartLater,
+       {"current", kAbsent, kAbsent}, original_backup, kResetRestartLater,
        reset_screen(), {kDefaultLine, "current", kAbsent}},
   };
   for (const auto& c : cases) {
@@ -299,16 +299,16 @@ TEST_F(OthersFiles, TheProgramsOwnNamesOfTheUsersAreLeftAlone) {
       // Lasthosts.bak free, which a swap ended after its backup came in
       // would free.
       {"Swaphosts.bak, no Lasthosts.bak, reset",
-       {"current", "first", kAbsent}, swap_name, kResetRestartLater,
+       {"current", "first", kAbsent}, swap_hosts, kResetRestartLater,
        reset_screen(), {kDefaultLine, "first", "current"}},
       // No hosts file, which a swap ended before its backup came in
       // would leave.
       {"Swaphosts.bak, no hosts file, restore of the last",
-       {kAbsent, "first", "second"}, swap_name, kRestoreLast,
+       {kAbsent, "first", "second"}, swap_hosts, kRestoreLast,
        kRestoreMenu + restore_commands_without_hosts() + kLastRestored,
        {"second", "first", kAbsent}},
       {"Swaphosts.bak, a hosts file of the user's, restore of the last",
-       {"mine", "first", "second"}, swap_name, kRestoreLast,
+       {"mine", "first", "second"}, swap_hosts, kRestoreLast,
        restore_screen(kLastNotRestored), {"mine", "first", "second"}},
       {"Swaphosts.txt, a hosts file of the user's, restore of the original",
        {"mine", "first", "second"}, swap_record, kRestoreOriginal,
@@ -322,9 +322,9 @@ TEST_F(OthersFiles, TheProgramsOwnNamesOfTheUsersAreLeftAlone) {
     Outcome outcome = run(c.input);
     EXPECT_EQ(outcome.status, 0u);
     EXPECT_EQ(outcome.output, c.output);
-    EXPECT_EQ(read_file(hosts()), c.after.hosts);
-    EXPECT_EQ(read_file(original()), c.after.original);
-    EXPECT_EQ(read_file(last()), c.after.last);
+    EXPECT_EQ(read_file(hosts_file()), c.after.hosts);
+    EXPECT_EQ(read_file(original_backup()), c.after.original);
+    EXPECT_EQ(read_file(last_backup()), c.after.last);
     EXPECT_EQ(read_file(c.own()), theirs);
     EXPECT_EQ(etc_files(), [&] {
       std::set<std::string> names = others_;
@@ -348,8 +348,8 @@ TEST_F(OthersFiles, TheProgramsOwnNamesOfTheUsersAreLeftAlone) {
 TEST_F(Cuts, AWriteIntoHostsDuringARestoreIsKept) {
   const std::string entry = "10.0.0.9        theirs.home\r\n";
   const auto write_entry = [&] {
-    const std::string was = read_file(hosts());
-    write_file(hosts(), (was == kAbsent ? "" : was + "\r\n") + entry);
+    const std::string was = read_file(hosts_file());
+    write_file(hosts_file(), (was == kAbsent ? "" : was + "\r\n") + entry);
   };
   const std::string with_entry = kDefaultLine + "\r\n" + entry;
   const struct {
@@ -372,7 +372,7 @@ TEST_F(Cuts, AWriteIntoHostsDuringARestoreIsKept) {
     lay_out(kDefaultLine, "first", "second");
     RunOptions options;
     options.input = kRestoreLast;
-    options.cut = {c.move, false, write_entry};
+    options.cut = step_in_before(c.move, write_entry);
     Outcome outcome = run_netmend(options);
     EXPECT_FALSE(outcome.cut_short);
     EXPECT_EQ(outcome.status, 0u);

@@ -174,35 +174,35 @@ class Unmovable : public Faults {
 // Lasthosts.bak "second", then the fault.
 TEST_F(Faults, ResetLosesNothing) {
   check_resets({
-      {"hosts held open", Fault::kHeldOpen, hosts, kResetRestartLater,
+      {"hosts held open", Fault::kHeldOpen, hosts_file, kResetRestartLater,
        {"current", "first", "second"}, kLeftAsItWasWord},
       // It is there, so the hosts file goes to Lasthosts.bak.
-      {"Originalhosts.bak held open", Fault::kHeldOpen, original,
+      {"Originalhosts.bak held open", Fault::kHeldOpen, original_backup,
        kResetRestartLater, {kDefaultLine, "first", "current"}, kSetToDefaultWord},
-      {"Lasthosts.bak held open", Fault::kHeldOpen, last, kResetRestartLater,
+      {"Lasthosts.bak held open", Fault::kHeldOpen, last_backup, kResetRestartLater,
        {"current", "first", "second"}, kLeftAsItWasWord},
-      {"hosts held for reading", Fault::kHeldForReading, hosts,
+      {"hosts held for reading", Fault::kHeldForReading, hosts_file,
        kResetRestartLater, {"current", "first", "second"}, kLeftAsItWasWord},
-      {"Originalhosts.bak held for reading", Fault::kHeldForReading, original,
+      {"Originalhosts.bak held for reading", Fault::kHeldForReading, original_backup,
        kResetRestartLater, {kDefaultLine, "first", "current"}, kSetToDefaultWord},
-      {"Lasthosts.bak held for reading", Fault::kHeldForReading, last,
+      {"Lasthosts.bak held for reading", Fault::kHeldForReading, last_backup,
        kResetRestartLater, {"current", "first", "second"}, kLeftAsItWasWord},
-      {"Lasthosts.bak read-only", Fault::kReadOnly, last, kResetRestartLater,
+      {"Lasthosts.bak read-only", Fault::kReadOnly, last_backup, kResetRestartLater,
        {"current", "first", "second"}, kLeftAsItWasWord},
       // The rule replaces the old Lasthosts.bak: "second" may go.
-      {"Originalhosts.bak read-only", Fault::kReadOnly, original,
+      {"Originalhosts.bak read-only", Fault::kReadOnly, original_backup,
        kResetRestartLater, {kDefaultLine, "first", "current"}, kSetToDefaultWord},
-      {"a folder for hosts", Fault::kFolder, hosts, kResetRestartLater,
+      {"a folder for hosts", Fault::kFolder, hosts_file, kResetRestartLater,
        {kAbsent, "first", "second"}, kNotWrittenWord},
-      {"a folder for Originalhosts.bak", Fault::kFolder, original,
+      {"a folder for Originalhosts.bak", Fault::kFolder, original_backup,
        kResetRestartLater, {"current", kAbsent, "second"}, kLeftAsItWasWord},
-      {"a folder for Lasthosts.bak", Fault::kFolder, last, kResetRestartLater,
+      {"a folder for Lasthosts.bak", Fault::kFolder, last_backup, kResetRestartLater,
        {"current", "first", kAbsent}, kLeftAsItWasWord},
   });
 }
 
 TEST_F(Unmovable, ResetLosesNothing) {
-  check_resets({{"hosts immovable", Fault::kImmovable, hosts,
+  check_resets({{"hosts immovable", Fault::kImmovable, hosts_file,
                         kResetRestartLater, {"current", "first", "second"},
                         kLeftAsItWasWord}});
 }
@@ -216,7 +216,7 @@ void Faults::check_resets(const std::vector<FaultCase>& cases) {
     release();
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.status, 0u);
-    const bool folder_for_hosts = c.fault == Fault::kFolder && c.where == hosts;
+    const bool folder_for_hosts = c.fault == Fault::kFolder && c.where == hosts_file;
     EXPECT_EQ(outcome.output, folder_for_hosts
                                   ? reset_screen_with_a_folder_for_hosts(c.said)
                                   : reset_screen(c.said));
@@ -244,7 +244,7 @@ TEST_F(Faults, UnreadableHostsIsLeftAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     lay_out("current", c.original, c.last);
-    apply(c.fault, hosts());
+    apply(c.fault, hosts_file());
     Outcome outcome = run(kResetRestartLater);
     release();
     EXPECT_EQ(outcome.status, 0u);
@@ -257,39 +257,39 @@ TEST_F(Faults, UnreadableHostsIsLeftAsItWas) {
 // Lasthosts.bak "second", then the fault.
 TEST_F(Faults, RestoreLosesNothing) {
   check_restores({
-      {"hosts held open", Fault::kHeldOpen, hosts, kRestoreOriginal,
+      {"hosts held open", Fault::kHeldOpen, hosts_file, kRestoreOriginal,
        {kDefaultLine, "first", "second"},
        kOriginalNotRestored},
       // There, but it cannot be moved.
-      {"Originalhosts.bak held open", Fault::kHeldOpen, original,
+      {"Originalhosts.bak held open", Fault::kHeldOpen, original_backup,
        kRestoreOriginal, {kDefaultLine, "first", "second"},
        kOriginalNotRestored},
-      {"Lasthosts.bak held open", Fault::kHeldOpen, last, kRestoreLast,
+      {"Lasthosts.bak held open", Fault::kHeldOpen, last_backup, kRestoreLast,
        {kDefaultLine, "first", "second"}, kLastNotRestored},
-      {"hosts held for reading", Fault::kHeldForReading, hosts,
+      {"hosts held for reading", Fault::kHeldForReading, hosts_file,
        kRestoreOriginal, {kDefaultLine, "first", "second"},
        kOriginalNotRestored},
-      {"Originalhosts.bak held for reading", Fault::kHeldForReading, original,
+      {"Originalhosts.bak held for reading", Fault::kHeldForReading, original_backup,
        kRestoreOriginal, {kDefaultLine, "first", "second"},
        kOriginalNotRestored},
-      {"Lasthosts.bak held for reading", Fault::kHeldForReading, last,
+      {"Lasthosts.bak held for reading", Fault::kHeldForReading, last_backup,
        kRestoreLast, {kDefaultLine, "first", "second"},
        kLastNotRestored},
-      {"Originalhosts.bak read-only", Fault::kReadOnly, original,
+      {"Originalhosts.bak read-only", Fault::kReadOnly, original_backup,
        kRestoreOriginal, {"first", kAbsent, "second"},
        kOriginalRestored},
-      {"Lasthosts.bak read-only", Fault::kReadOnly, last, kRestoreLast,
+      {"Lasthosts.bak read-only", Fault::kReadOnly, last_backup, kRestoreLast,
        {"second", "first", kAbsent}, kLastRestored},
-      {"a folder for hosts", Fault::kFolder, hosts, kRestoreLast,
+      {"a folder for hosts", Fault::kFolder, hosts_file, kRestoreLast,
        {kAbsent, "first", "second"}, kLastNotRestored},
-      {"a folder for Originalhosts.bak", Fault::kFolder, original,
+      {"a folder for Originalhosts.bak", Fault::kFolder, original_backup,
        kRestoreOriginal, {kDefaultLine, kAbsent, "second"},
        kNoOriginal},
   });
 }
 
 TEST_F(Unmovable, RestoreLosesNothing) {
-  check_restores({{"Lasthosts.bak immovable", Fault::kImmovable, last,
+  check_restores({{"Lasthosts.bak immovable", Fault::kImmovable, last_backup,
                           kRestoreLast, {kDefaultLine, "first", "second"},
                           kLastNotRestored}});
 }
@@ -335,36 +335,36 @@ TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
     Result otherwise;  // where the system lets a held file move, or not
   } cases[] = {
       {"reset, Originalhosts.bak, write sharing", Fault::kReadSharingWrite,
-       original, kResetRestartLater,
+       original_backup, kResetRestartLater,
        {{kDefaultLine, "first", "current"}, kSetToDefaultWord},
        {{kDefaultLine, "first", "current"}, kSetToDefaultWord}},
       {"reset, Originalhosts.bak, write and delete sharing",
-       Fault::kReadSharingWriteDelete, original, kResetRestartLater,
+       Fault::kReadSharingWriteDelete, original_backup, kResetRestartLater,
        {{kDefaultLine, "first", "current"}, kSetToDefaultWord},
        {{kDefaultLine, "first", "current"}, kSetToDefaultWord}},
-      {"reset, Lasthosts.bak, write sharing", Fault::kReadSharingWrite, last,
+      {"reset, Lasthosts.bak, write sharing", Fault::kReadSharingWrite, last_backup,
        kResetRestartLater, {{"current", "first", "second"}, kLeftAsItWasWord},
        {{kDefaultLine, "first", "current"}, kSetToDefaultWord}},
       {"reset, Lasthosts.bak, write and delete sharing",
-       Fault::kReadSharingWriteDelete, last, kResetRestartLater,
+       Fault::kReadSharingWriteDelete, last_backup, kResetRestartLater,
        {{"current", "first", "second"}, kLeftAsItWasWord},
        {{kDefaultLine, "first", "current"}, kSetToDefaultWord}},
       // The user's hosts file goes out of the way first, and comes back
       // when the backup cannot follow.
-      {"restore 1, write sharing", Fault::kReadSharingWrite, original,
+      {"restore 1, write sharing", Fault::kReadSharingWrite, original_backup,
        kRestoreOriginal,
        {{"current", "first", "second"}, kOriginalNotRestored},
        {{"first", kAbsent, "second", "current"}, kept_original}},
       {"restore 1, write and delete sharing", Fault::kReadSharingWriteDelete,
-       original, kRestoreOriginal,
+       original_backup, kRestoreOriginal,
        {{"current", "first", "second"}, kOriginalNotRestored},
        {{"first", kAbsent, "second", "current"}, kept_original}},
-      {"restore 2, write sharing", Fault::kReadSharingWrite, last,
+      {"restore 2, write sharing", Fault::kReadSharingWrite, last_backup,
        kRestoreLast,
        {{"current", "first", "second"}, kLastNotRestored},
        {{"second", "first", "current"}, kept_last}},
       {"restore 2, write and delete sharing", Fault::kReadSharingWriteDelete,
-       last, kRestoreLast,
+       last_backup, kRestoreLast,
        {{"current", "first", "second"}, kLastNotRestored},
        {{"second", "first", "current"}, kept_last}},
   };
@@ -377,7 +377,7 @@ TEST_F(Faults, HeldBackupsAreThereAndLoseNothing) {
     EXPECT_EQ(outcome.status, 0u);
     const bool reset = c.input[0] == '2';
     const Result& seen =
-        read_file(hosts()) == c.result.files.hosts ? c.result : c.otherwise;
+        read_file(hosts_file()) == c.result.files.hosts ? c.result : c.otherwise;
     EXPECT_EQ(outcome.output,
               reset ? reset_screen(seen.said)
                     : kRestoreMenu + kRestoreCommands + seen.said);
@@ -417,32 +417,32 @@ TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
     // waits out a holder of it for the moves of that file after it.
     const char* at = "MoveFileExA";
   } cases[] = {
-      {"reset, hosts held briefly", Fault::kHeldOpen, hosts, kResetRestartLater,
+      {"reset, hosts held briefly", Fault::kHeldOpen, hosts_file, kResetRestartLater,
        300, {kDefaultLine, "first", "current"}, reset_screen(), kSeveral,
        "CreateFileA"},
-      {"reset, Lasthosts.bak held briefly", Fault::kHeldOpen, last,
+      {"reset, Lasthosts.bak held briefly", Fault::kHeldOpen, last_backup,
        kResetRestartLater, 300, {kDefaultLine, "first", "current"}, reset_screen(),
        kSeveral},
-      {"restore 1, Originalhosts.bak held briefly", Fault::kHeldOpen, original,
+      {"restore 1, Originalhosts.bak held briefly", Fault::kHeldOpen, original_backup,
        kRestoreOriginal, 300, {"first", kAbsent, "second", "current"},
        restored_original, kSeveral},
-      {"restore 2, Lasthosts.bak held briefly", Fault::kHeldOpen, last,
+      {"restore 2, Lasthosts.bak held briefly", Fault::kHeldOpen, last_backup,
        kRestoreLast, 300, {"second", "first", "current"}, restored_last,
        kSeveral},
-      {"restore 2, hosts held briefly", Fault::kHeldOpen, hosts, kRestoreLast,
+      {"restore 2, hosts held briefly", Fault::kHeldOpen, hosts_file, kRestoreLast,
        300, {"second", "first", "current"}, restored_last, kSeveral,
        "CreateFileA"},
       // The look waited the holder out: its move is tried once.
-      {"reset, hosts held throughout", Fault::kHeldOpen, hosts,
+      {"reset, hosts held throughout", Fault::kHeldOpen, hosts_file,
        kResetRestartLater, kNever, {"current", "first", "second"},
        reset_screen(kLeftAsItWasWord), 1},
-      {"restore 2, Lasthosts.bak held throughout", Fault::kHeldOpen, last,
+      {"restore 2, Lasthosts.bak held throughout", Fault::kHeldOpen, last_backup,
        kRestoreLast, kNever, {"current", "first", "second"},
        restore_screen(kLastNotRestored), kSeveral},
-      {"reset, Lasthosts.bak read-only", Fault::kReadOnly, last,
+      {"reset, Lasthosts.bak read-only", Fault::kReadOnly, last_backup,
        kResetRestartLater, kNever, {"current", "first", "second"},
        reset_screen(kLeftAsItWasWord), 0},
-      {"restore 1, a folder for hosts", Fault::kFolder, hosts, kRestoreOriginal,
+      {"restore 1, a folder for hosts", Fault::kFolder, hosts_file, kRestoreOriginal,
        kNever, {kAbsent, "first", "second"},
        restore_screen(kOriginalNotRestored), 0},
   };
@@ -452,7 +452,7 @@ TEST_F(HeldFiles, MovesWaitOutBriefHoldsOnly) {
     apply(c.fault, c.where());
     Cut cut{kCountCalls, false, nullptr, c.at};
     if (c.let_go_ms != kNever)
-      cut = {1, false, [&] { let_go_in(DWORD(c.let_go_ms)); }, c.at};
+      cut = step_in_before(1, [&] { let_go_in(DWORD(c.let_go_ms)); }, c.at);
     RunOptions options;
     options.input = c.input;
     options.cut = cut;
@@ -495,13 +495,13 @@ TEST_F(HeldFiles, TheLookIntoHostsWaitsOutABriefHold) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     lay_out(c.hosts, "first", "mine");
-    apply(Fault::kHeldForReading, hosts());
+    apply(Fault::kHeldForReading, hosts_file());
     RunOptions options;
     options.input = kResetRestartLater;
-    options.cut = {kCountCalls, false, nullptr, "CreateFileA"};
+    options.cut = count_calls_of("CreateFileA");
     if (c.let_go_ms != kNever)
-      options.cut = {1, false, [&] { let_go_in(DWORD(c.let_go_ms)); },
-                     "CreateFileA"};
+      options.cut = step_in_before(
+          1, [&] { let_go_in(DWORD(c.let_go_ms)); }, "CreateFileA");
     Outcome outcome = run_netmend(options);
     release();
     EXPECT_TRUE(outcome.finished);
@@ -526,14 +526,14 @@ TEST_F(Unmovable, NeverPossibleMovesAreTriedOnce) {
     std::string output;
   } cases[] = {
       {"reset, hosts immovable, to a free name", {"current", kAbsent, kAbsent},
-       hosts, kResetRestartLater, 1, reset_screen(kLeftAsItWasWord)},
+       hosts_file, kResetRestartLater, 1, reset_screen(kLeftAsItWasWord)},
       {"restore 1, no hosts file, the etc folder immovable",
        {kAbsent, "first", "second"}, etc_dir, kRestoreOriginal, 1,
        kRestoreMenu + restore_commands_without_hosts() +
            no_hosts_for_attrib() +
            kOriginalNotRestored},
       {"reset, hosts immovable, over Lasthosts.bak",
-       {"current", "first", "second"}, hosts, kResetRestartLater,
+       {"current", "first", "second"}, hosts_file, kResetRestartLater,
        int(kTries), reset_screen(kLeftAsItWasWord)},
   };
   for (const auto& c : cases) {
@@ -558,7 +558,7 @@ TEST_F(Unmovable, NeverPossibleMovesAreTriedOnce) {
 // and the screen says the default could not be set.
 TEST_F(Faults, AHostsFileOpenForWritingGetsNoLineFromTheLook) {
   lay_out("", "first", "mine");
-  apply(Fault::kWritingSharingReadWrite, hosts());
+  apply(Fault::kWritingSharingReadWrite, hosts_file());
   Outcome outcome = run(kResetRestartLater);
   release();
   EXPECT_EQ(outcome.status, 0u);
@@ -575,22 +575,20 @@ TEST_F(Faults, AHostsFileOpenForWritingGetsNoLineFromTheLook) {
 // the turn, for cls, for attrib), as a mark attrib could not clear.
 TEST_F(Faults, ARestoreOverAReadOnlyHostsFileOfTheUsersIsRefused) {
   lay_out("mine", "first", "second");
-  apply(Fault::kReadOnly, hosts());
+  apply(Fault::kReadOnly, hosts_file());
   RunOptions options;
   options.input = kRestoreLast;
-  options.cut = {3, true,
-                 [] {
-                   SetFileAttributesA(hosts().c_str(),
-                                      FILE_ATTRIBUTE_READONLY);
-                 },
-                 "WaitForSingleObject"};
+  options.cut = step_in_after(
+      3,
+      [] { SetFileAttributesA(hosts_file().c_str(), FILE_ATTRIBUTE_READONLY); },
+      "WaitForSingleObject");
   Outcome outcome = run_netmend(options);
   EXPECT_TRUE(outcome.finished);
   EXPECT_EQ(outcome.status, 0u);
   EXPECT_EQ(outcome.output, restore_screen(kLastNotRestored));
   expect_only({"mine", "first", "second"});
-  EXPECT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_FALSE(has_attribute(last(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(has_attribute(hosts_file(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(has_attribute(last_backup(), FILE_ATTRIBUTE_READONLY));
 }
 
 }  // namespace

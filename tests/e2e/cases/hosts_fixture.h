@@ -25,17 +25,17 @@ inline const std::string kShutdown =
 inline std::string etc_dir() {
   return windows_dir() + "\\system32\\drivers\\etc";
 }
-inline std::string hosts() { return etc_dir() + "\\hosts"; }
+inline std::string hosts_file() { return etc_dir() + "\\hosts"; }
 // The hosts file the attrib commands of choices 2 and 3 act on.
 inline std::string commands_hosts() {
   return commands_windows_dir() + "\\system32\\drivers\\etc\\hosts";
 }
-inline std::string original() { return etc_dir() + "\\Originalhosts.bak"; }
-inline std::string last() { return etc_dir() + "\\Lasthosts.bak"; }
+inline std::string original_backup() { return etc_dir() + "\\Originalhosts.bak"; }
+inline std::string last_backup() { return etc_dir() + "\\Lasthosts.bak"; }
 // Where a restore keeps a hosts file of the user's that no backup name
 // can take, and the name a restore of the last backup passes it through.
-inline std::string replaced() { return etc_dir() + "\\Replacedhosts.bak"; }
-inline std::string swap_name() { return etc_dir() + "\\Swaphosts.bak"; }
+inline std::string replaced_hosts() { return etc_dir() + "\\Replacedhosts.bak"; }
+inline std::string swap_hosts() { return etc_dir() + "\\Swaphosts.bak"; }
 // The record that says Swaphosts.bak is netmend's, while it is, and where
 // its second one is made before it is renamed over the first.
 inline std::string swap_record() { return etc_dir() + "\\Swaphosts.txt"; }
@@ -66,7 +66,7 @@ inline const std::string kRecordStart = "netmend is restoring ";
 // nothing where the commands act on another one (under Wine:
 // kSystemRootForced).
 inline std::string no_hosts_for_attrib() {
-  return commands_hosts() == hosts() ? attrib_finds_no_file(hosts()) : "";
+  return commands_hosts() == hosts_file() ? attrib_finds_no_file(hosts_file()) : "";
 }
 
 // Choice 3's two attribute commands around a restore, when there is no
@@ -95,7 +95,7 @@ inline void remove_any(const std::string& path) {
 class HostsFiles : public testing::Test {
  protected:
   void SetUp() override {
-    if (commands_hosts() != hosts())
+    if (commands_hosts() != hosts_file())
       commands_hosts_marks_ = GetFileAttributesA(commands_hosts().c_str());
   }
   void TearDown() override {
@@ -106,7 +106,7 @@ class HostsFiles : public testing::Test {
 
   static void clear() {
     for (const std::string& path :
-         {hosts(), original(), last(), replaced(), swap_name(),
+         {hosts_file(), original_backup(), last_backup(), replaced_hosts(), swap_hosts(),
           swap_record(), swap_record_new()}) {
       remove_any(path);
       remove_any(similar_name(path));
@@ -137,11 +137,11 @@ class HostsFiles : public testing::Test {
                const std::string& l) {
     clear();
     if (h != kAbsent)
-      write_file(hosts(), h);
+      write_file(hosts_file(), h);
     if (o != kAbsent)
-      write_file(original(), o);
+      write_file(original_backup(), o);
     if (l != kAbsent)
-      write_file(last(), l);
+      write_file(last_backup(), l);
     others_ = etc_files();
     for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak",
                              "Replacedhosts.bak", "Swaphosts.bak",
@@ -152,7 +152,7 @@ class HostsFiles : public testing::Test {
   void lay_out(const Files& files) {
     lay_out(files.hosts, files.original, files.last);
     if (files.swap != kAbsent)
-      write_file(swap_name(), files.swap);
+      write_file(swap_hosts(), files.swap);
   }
 
   // And a record of netmend's only where |record|.
@@ -160,11 +160,11 @@ class HostsFiles : public testing::Test {
                     const std::string& l,
                     const std::string& r = kAbsent,
                     const std::string& s = kAbsent, bool record = false) {
-    EXPECT_EQ(read_file(hosts()), h);
-    EXPECT_EQ(read_file(original()), o);
-    EXPECT_EQ(read_file(last()), l);
-    EXPECT_EQ(read_file(replaced()), r);
-    EXPECT_EQ(read_file(swap_name()), s);
+    EXPECT_EQ(read_file(hosts_file()), h);
+    EXPECT_EQ(read_file(original_backup()), o);
+    EXPECT_EQ(read_file(last_backup()), l);
+    EXPECT_EQ(read_file(replaced_hosts()), r);
+    EXPECT_EQ(read_file(swap_hosts()), s);
     if (record) {
       EXPECT_EQ(read_file(swap_record()).rfind(kRecordStart, 0), 0u);
     } else {
@@ -221,7 +221,7 @@ class SystemWindowsFolder : public HostsFiles {
         << "the journal " << journal_path() << " is not written, so the "
         << "system's files cannot be put back after a forced end";
     use_system_windows_dir(true);
-    for (const std::string& path : {hosts(), original(), last()})
+    for (const std::string& path : {hosts_file(), original_backup(), last_backup()})
       saved_.push_back(
           {path, read_file(path), GetFileAttributesA(path.c_str())});
     HostsFiles::SetUp();

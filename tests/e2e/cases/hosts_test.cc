@@ -38,16 +38,16 @@ TEST_F(Choice2, HiddenReadOnlyHostsIsBackedUpAndLeftReadOnlyOnly) {
   lay_out("hidden", kAbsent, kAbsent);
   // Hidden first: Wine keeps the mark in an extended attribute of the
   // Linux file, which only root may still write once it is read-only.
-  SetFileAttributesA(hosts().c_str(), FILE_ATTRIBUTE_HIDDEN);
-  SetFileAttributesA(hosts().c_str(),
+  SetFileAttributesA(hosts_file().c_str(), FILE_ATTRIBUTE_HIDDEN);
+  SetFileAttributesA(hosts_file().c_str(),
                      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
-  ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
-  ASSERT_TRUE(has_attribute(hosts(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(has_attribute(hosts_file(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(has_attribute(hosts_file(), FILE_ATTRIBUTE_READONLY));
   Outcome outcome = run(kResetRestartLater, Input::kPipe);
   EXPECT_EQ(outcome.output, reset_screen());
   expect_files(kDefaultLine, "hidden", kAbsent);
   EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_FALSE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_FALSE(has_attribute(hosts_file(), FILE_ATTRIBUTE_HIDDEN));
 }
 
 TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
@@ -83,7 +83,7 @@ TEST_F(Choice2, RestartsOnlyWhenAskedTo) {
 // moved to it: writing the default over hosts would lose it.
 TEST_F(Choice2, HostsThatCannotBeBackedUpIsLeftAsItWas) {
   lay_out("current", "first", "second");
-  SetFileAttributesA(last().c_str(), FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesA(last_backup().c_str(), FILE_ATTRIBUTE_READONLY);
   Outcome outcome = run(kResetRestartLater);
   EXPECT_EQ(outcome.status, 0u);
   EXPECT_EQ(outcome.output, reset_screen(kLeftAsItWasWord));
@@ -146,7 +146,7 @@ TEST_F(Choice3, PutsTheChosenBackupBack) {
     expect_files(c.after_hosts, c.after_original, c.after_last);
     if (c.after_hosts != c.hosts) {
       EXPECT_TRUE(has_attribute(commands_hosts(), FILE_ATTRIBUTE_READONLY));
-      EXPECT_FALSE(has_attribute(hosts(), FILE_ATTRIBUTE_HIDDEN));
+      EXPECT_FALSE(has_attribute(hosts_file(), FILE_ATTRIBUTE_HIDDEN));
     }
   }
 }
@@ -162,15 +162,15 @@ TEST_F(Choice3, RestoredOriginalIsBackedUpAgainByTheNextReset) {
 // text says so; the backup keeps its name.
 TEST_F(Choice3, RestoreThatCannotHappenIsNotReportedAsDone) {
   lay_out(kAbsent, "first", "second");
-  ASSERT_TRUE(CreateDirectoryA(hosts().c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(hosts_file().c_str(), nullptr));
   Outcome outcome = run(kRestoreOriginal);
   EXPECT_EQ(outcome.output,
             restore_screen(kOriginalNotRestored));
   outcome = run(kRestoreLast);
   EXPECT_EQ(outcome.output,
             restore_screen(kLastNotRestored));
-  EXPECT_EQ(read_file(original()), "first");
-  EXPECT_EQ(read_file(last()), "second");
+  EXPECT_EQ(read_file(original_backup()), "first");
+  EXPECT_EQ(read_file(last_backup()), "second");
 }
 
 class OneCopy : public HostsFiles {

@@ -22,8 +22,8 @@ TEST_F(Keeping, TheAdvisedOrderAfterTwoResetsLosesNothing) {
   const std::string second = "10.0.0.2 intranet\r\n";
   lay_out(first, kAbsent, kAbsent);
   ASSERT_EQ(run(kResetRestartLater).output, reset_screen());
-  remove_any(hosts());  // read-only where the commands act on it
-  write_file(hosts(), second);
+  remove_any(hosts_file());  // read-only where the commands act on it
+  write_file(hosts_file(), second);
   ASSERT_EQ(run(kResetRestartLater).output, reset_screen());
   expect_only({kDefaultLine, first, second});
 
@@ -98,14 +98,14 @@ TEST_F(Keeping, ARestoreEndedAfterEachMoveIsFinishedByTheNextRun) {
     RunOptions options;
     options.input = c.input;
     options.environment = test_environment(log_);
-    options.cut = {c.move, true};
+    options.cut = end_right_after(c.move);
     Outcome cut = run_netmend(options);
     EXPECT_TRUE(cut.cut_short);
-    EXPECT_EQ(read_file(hosts()), c.between.hosts);
-    EXPECT_EQ(read_file(original()), c.between.original);
-    EXPECT_EQ(read_file(last()), c.between.last);
-    EXPECT_EQ(read_file(replaced()), c.between.replaced);
-    EXPECT_EQ(read_file(swap_name()), c.between.swap);
+    EXPECT_EQ(read_file(hosts_file()), c.between.hosts);
+    EXPECT_EQ(read_file(original_backup()), c.between.original);
+    EXPECT_EQ(read_file(last_backup()), c.between.last);
+    EXPECT_EQ(read_file(replaced_hosts()), c.between.replaced);
+    EXPECT_EQ(read_file(swap_hosts()), c.between.swap);
     EXPECT_EQ(read_file(swap_record()).rfind(kRecordStart, 0), 0u);
 
     Outcome again = run(c.input);
@@ -149,11 +149,11 @@ TEST_F(Keeping, AHeldSwapIsWaitedForOnceAndNothingMoves) {
     lay_out("mine", "first", "second");
     RunOptions ended;
     ended.input = kRestoreLast;
-    ended.cut = {c.move, true};
+    ended.cut = end_right_after(c.move);
     ASSERT_TRUE(run_netmend(ended).cut_short);
-    ASSERT_EQ(read_file(swap_name()), "mine");
+    ASSERT_EQ(read_file(swap_hosts()), "mine");
 
-    HANDLE holder = CreateFileA(swap_name().c_str(), GENERIC_READ, 0,
+    HANDLE holder = CreateFileA(swap_hosts().c_str(), GENERIC_READ, 0,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     for (const auto& [input, output] :
@@ -167,11 +167,11 @@ TEST_F(Keeping, AHeldSwapIsWaitedForOnceAndNothingMoves) {
       EXPECT_EQ(outcome.output, output);
       EXPECT_EQ(outcome.calls, c.moves) << "tries of Swaphosts.bak's move";
       // Swaphosts.bak cannot be read while it is held: it is there.
-      EXPECT_EQ(read_file(hosts()), c.hosts);
-      EXPECT_EQ(read_file(original()), "first");
-      EXPECT_EQ(read_file(last()), c.last);
+      EXPECT_EQ(read_file(hosts_file()), c.hosts);
+      EXPECT_EQ(read_file(original_backup()), "first");
+      EXPECT_EQ(read_file(last_backup()), c.last);
       EXPECT_EQ(read_file(swap_record()).rfind(kRecordStart, 0), 0u);
-      EXPECT_NE(GetFileAttributesA(swap_name().c_str()),
+      EXPECT_NE(GetFileAttributesA(swap_hosts().c_str()),
                 INVALID_FILE_ATTRIBUTES);
     }
     CloseHandle(holder);
@@ -198,7 +198,7 @@ TEST_F(Keeping, TheOriginalOverAHostsFileOfTheUsersKeepsIt) {
   expect_only({"first", kAbsent, "second", "rewritten"});
 
   lay_out("rewritten again", "first", "second");
-  write_file(replaced(), "rewritten");
+  write_file(replaced_hosts(), "rewritten");
   outcome = run(kRestoreOriginal);
   EXPECT_EQ(outcome.output, restore_screen(kOriginalNotRestored));
   expect_only({"rewritten again", "first", "second", "rewritten"});
@@ -223,7 +223,7 @@ TEST_F(Keeping, AHostsFileAsLongAsTheDefaultLineIsBackedUp) {
 // user's own Lasthosts.bak: it is left as it was, and the screen says so.
 TEST_F(Keeping, AnUnreadableHostsFileThatMayBeTheDefaultStays) {
   lay_out(kDefaultLine, "first", "mine");
-  HANDLE holder = CreateFileA(hosts().c_str(), GENERIC_READ,
+  HANDLE holder = CreateFileA(hosts_file().c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);

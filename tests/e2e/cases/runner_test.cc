@@ -112,15 +112,16 @@ TEST(Runner, AStartRefusedForAMomentIsTriedAgain) {
   RunOptions options;
   options.input = kQuit;
   options.environment = environment;
-  options.cut = {1, false,
-                 [&] {
-                   held = CreateFileA(cmd.c_str(), GENERIC_READ, 0, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-                   if (held != INVALID_HANDLE_VALUE)
-                     letter = CreateThread(nullptr, 0, close_in_300_ms, held,
-                                           0, nullptr);
-                 },
-                 "CreateProcessA"};
+  options.cut = step_in_before(
+      1,
+      [&] {
+        held = CreateFileA(cmd.c_str(), GENERIC_READ, 0, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+        if (held != INVALID_HANDLE_VALUE)
+          letter =
+              CreateThread(nullptr, 0, close_in_300_ms, held, 0, nullptr);
+      },
+      "CreateProcessA");
   Outcome run = run_netmend(options);
   if (letter) {
     WaitForSingleObject(letter, INFINITE);

@@ -49,11 +49,10 @@ TEST_F(SystemWindowsFolder, CtrlCPutsTheFilesBackOnceNetmendHasEnded) {
   options.input = kResetRestartLater;
   set_variable(options.environment, "windir", "");
   bool came = false;
-  options.cut = {1, true, [&] {
-                   if (held)
-                     came = WaitForSingleObject(ctrl_c_arrived(),
-                                                60 * 1000) == WAIT_OBJECT_0;
-                 }};
+  options.cut = step_in_after(1, [&] {
+    if (held)
+      came = WaitForSingleObject(ctrl_c_arrived(), 60 * 1000) == WAIT_OBJECT_0;
+  });
   const Outcome outcome = run_netmend(options);
   if (held) {
     ASSERT_TRUE(came) << "no Ctrl+C came while netmend was held";
@@ -92,8 +91,7 @@ TEST_F(SystemWindowsFolder, TheJournalNamesWhatACutRestoreLeaves) {
     RunOptions options;
     options.input = c.input;
     set_variable(options.environment, "windir", "");
-    options.cut.call = c.after_move;
-    options.cut.after = true;
+    options.cut = end_right_after(c.after_move);
     const Outcome outcome = run_netmend(options);
     ASSERT_TRUE(outcome.cut_short) << outcome.output;
     std::set<std::string> left = etc_files();

@@ -36,6 +36,26 @@ struct Cut {
 };
 constexpr int kCountCalls = 1 << 30;
 
+// The cuts by name, so that a call site reads as what it does:
+// end_right_after(3), step_in_before(1, let_go, "CreateFileA").
+inline Cut end_right_before(int call, const char* at = "MoveFileExA") {
+  return {call, false, nullptr, at};
+}
+inline Cut end_right_after(int call, const char* at = "MoveFileExA") {
+  return {call, true, nullptr, at};
+}
+inline Cut step_in_before(int call, std::function<void()> step,
+                          const char* at = "MoveFileExA") {
+  return {call, false, std::move(step), at};
+}
+inline Cut step_in_after(int call, std::function<void()> step,
+                         const char* at = "MoveFileExA") {
+  return {call, true, std::move(step), at};
+}
+inline Cut count_calls_of(const char* at) {
+  return {kCountCalls, false, nullptr, at};
+}
+
 // Debugs |process|, started as this program's debuggee, until it ends,
 // stepping in as |cut| says; notes in |outcome| whether the test ended it
 // and how many calls it made. The system DLLs lie at the same address in
