@@ -143,9 +143,12 @@ etc_before=$(etc_state)
 
 # Wine itself needs HOME and PATH, and a UTF-8 LC_CTYPE to give Linux a
 # name for a file whose name is not ASCII (C:\Users\Jürgen); nothing else
-# of Linux's goes in.
-linux_free_wine=$work/wine
-cat >"$linux_free_wine" <<WRAPPER
+# of Linux's goes in. The prefix's server is ended in that same
+# environment: Debian's Wine keeps the server's socket under TMPDIR, which
+# the package's Wine runs without, so a wineserver -k with the caller's
+# TMPDIR would reach no server and end nothing.
+linux_free() {  # WRAPPER PROGRAM: WRAPPER runs PROGRAM so
+  cat >"$1" <<WRAPPER
 #!/bin/sh
 cd /
 exec env -i HOME="\$HOME" PATH=/usr/bin:/bin LC_CTYPE=C.UTF-8 \\
@@ -155,9 +158,14 @@ exec env -i HOME="\$HOME" PATH=/usr/bin:/bin LC_CTYPE=C.UTF-8 \\
   \${GTEST_TOTAL_SHARDS:+GTEST_TOTAL_SHARDS=\$GTEST_TOTAL_SHARDS} \\
   \${GTEST_SHARD_INDEX:+GTEST_SHARD_INDEX=\$GTEST_SHARD_INDEX} \\
   \${GTEST_FILTER:+GTEST_FILTER=\$GTEST_FILTER} \\
-  "$wine" "\$@" </dev/null
+  "$2" "\$@" </dev/null
 WRAPPER
-chmod +x "$linux_free_wine"
+  chmod +x "$1"
+}
+linux_free_wine=$work/wine
+linux_free "$linux_free_wine" "$wine"
+linux_free_wineserver=$work/wineserver
+linux_free "$linux_free_wineserver" "$(command -v wineserver)"
 
 # How the package starts, and how it refuses to: each refusal is one
 # sentence and status 2 with nothing run (no test's line, no report), and
@@ -281,7 +289,7 @@ if [ "$mode" = --forced-end ] || [ "$mode" = --ctrl-c ]; then
       sleep 0.1
     done
   fi
-  WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+  "$linux_free_wineserver" -k 2>/dev/null || true
   wait "$forced" || true
   if [ "$mode" = --ctrl-c ]; then
     [ "$(etc_state)" = "$etc_before" ] ||
