@@ -299,7 +299,7 @@ case "$*" in
     rm -rf "$temp" "$c"/netmend-test-*
     echo "[1/1] SystemWindowsFolder.Resets ... skipped"
     echo "Skipped: SystemWindowsFolder.Resets: $DISPOSABLE_REASON"
-    echo "$WINE_SIDE 0"
+    echo "$WINE_SIDE 0 on Wine 8.0"
     echo 'The report is C:\netmend-tests\report.xml.'
     echo "Status 0: every test passed"
     echo "<testsuites/>" >"$c/netmend-tests/report.xml" ;;
