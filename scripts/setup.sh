@@ -175,3 +175,11 @@ start_wine() {
 
 mkdir -p "$root/build"
 install_packages
+
+# Debian 13's Wine (wine-10.0) aborts at its start whenever TMPDIR is set
+# ("free(): invalid pointer"), whatever folder it names, and so does its
+# wineserver -k: with that Wine the whole run goes without TMPDIR, so that
+# every Wine and the end of every server have the same environment.
+case $(wine --version 2>/dev/null) in
+  wine-10.*) unset TMPDIR ;;
+esac

@@ -156,6 +156,17 @@ for prefix in "${prefixes[@]}"; do
     grep -qx "WINEPREFIX=$work/checkout/$prefix wineserver -k" "$work/ran"
 done
 
+# Debian 13's Wine aborts whenever TMPDIR is set: with it the set-up
+# unsets TMPDIR for the whole run; with Debian 12's it stays.
+for case in "wine-10.0 (Debian 10.0~repack-6)|unset" "wine-8.0 (Debian 8.0~repack-4)|$work/own-tmp"; do
+  version=${case%|*} expected=${case#*|}
+  printf '#!/bin/sh\necho "%s"\n' "$version" >"$work/bin/wine"
+  after=$(TMPDIR="$work/own-tmp" PATH="$work/bin:$PATH" bash -c \
+    'source "$1" && echo "${TMPDIR-unset}"' _ "$work/checkout/scripts/setup.sh")
+  check "with ${version%% *}, TMPDIR is $expected for the run" \
+    test "$after" = "$expected"
+done
+
 # A test prefix made from a template, then left with an unmovable file in
 # its etc folder, as a run stopped during the fault tests leaves it.
 wine_prefix=$(dirname "$setup")/../tests/lib/wine_prefix.sh
