@@ -153,7 +153,10 @@ const Imports kXpX64ImportsOfTheTests = {
 };
 
 // What a toolchain imports beyond the lists above and what of theirs it
-// does not, each name checked the same way.
+// does not, each name checked against the Windows XP documentation (the
+// msvcrt.dll ones against the C runtime's reference, where each is of
+// the runtime XP ships; not against XP's own copy, which was not at hand
+// for them).
 struct ImportChanges {
   Imports added, gone;
 };
