@@ -32,6 +32,7 @@ add_custom_target(package
           ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${NETMEND_PACKAGE_FILE}
           $<TARGET_FILE:netmend> ${CMAKE_BINARY_DIR}/package/README.txt
           ${CMAKE_BINARY_DIR}/package/LICENSE.txt ${PROJECT_HOMEPAGE_URL}
+          ${NETMEND_TOOLCHAIN}
   COMMENT "Making ${NETMEND_PACKAGE_FILE} and SHA256SUMS"
   VERBATIM)
 add_dependencies(package netmend)

@@ -10,7 +10,9 @@ reaches it through a pipe, never a command line, a file or the output. A
 timestamp is added only when NETMEND_SIGN_TIMESTAMP_URL is set.
 
 Usage: release.py SOURCE_DIR OUTPUT_DIR ZIP_NAME EXE README LICENSE ADDRESS
-(ADDRESS: the program's web address, which the signature names)
+                  TOOLCHAIN
+(ADDRESS: the program's web address, which the signature names;
+TOOLCHAIN: what made EXE, which SHA256SUMS names on its first line)
 """
 import hashlib
 import os
@@ -94,7 +96,7 @@ def sha256(path):
 
 def main():
     (source_dir, out_dir, zip_name, exe, readme, license_file,
-     address) = sys.argv[1:8]
+     address, toolchain) = sys.argv[1:9]
     zip_path = os.path.join(out_dir, zip_name)
     sums_path = os.path.join(out_dir, "SHA256SUMS")
     # A run that fails leaves no package from an earlier run that would
@@ -118,8 +120,12 @@ def main():
             add(archive, "README.txt", readme, date)
             add(archive, "LICENSE.txt", license_file, date)
         os.replace(zip_path + ".part", zip_path)
-        # The format sha256sum -c reads: the zip, and the program it holds.
+        # The format sha256sum -c reads: the zip, and the program it holds,
+        # after a comment line (sha256sum skips a line that begins with
+        # "#") that names the toolchain: a zip made on another Debian than
+        # the published one's says so beside it.
         with open(sums_path + ".part", "w", newline="\n") as f:
+            f.write(f"# netmend.exe made with {toolchain}\n")
             f.write(f"{sha256(zip_path)}  {zip_name}\n")
             f.write(f"{sha256(staged)}  netmend.exe\n")
         os.replace(sums_path + ".part", sums_path)

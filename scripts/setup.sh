@@ -30,12 +30,11 @@ for p in "${extra_packages[@]}"; do
   fi
 done
 
-netmend_packages=(cmake make g++ googletest
-                  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
-                  wine wine64 wine32:i386
-                  clang libclang-rt-14-dev tmux python3 python3-yaml
-                  nodejs npm unzip procps openssl osslsigncode
-                  "${extra_packages[@]}")
+# The packages of this release (scripts/packages.txt), and the extra ones.
+source "$root/scripts/packages.sh"
+release_packages=$(packages_for "$(debian_release)") || exit 1
+mapfile -t netmend_packages <<<"$release_packages"
+netmend_packages+=("${extra_packages[@]}")
 
 # Node.js and npm count as there when their commands are: NodeSource's
 # nodejs package brings both, and Debian's npm will not install beside it.
@@ -252,3 +251,11 @@ start_wine() {
 
 mkdir -p "$root/build"
 install_packages
+
+# Debian 13's Wine (wine-10.0) aborts at its start whenever TMPDIR is set
+# ("free(): invalid pointer"), whatever folder it names, and so does its
+# wineserver -k: with that Wine the whole run goes without TMPDIR, so that
+# every Wine and the end of every server have the same environment.
+case $(wine --version 2>/dev/null) in
+  wine-10.*) unset TMPDIR ;;
+esac

@@ -18,13 +18,17 @@
 
 namespace {
 
-// What the program imports, each function checked against the Windows XP
-// SP3 documentation (and, for msvcrt.dll, against the exports of XP's own
-// copy). The list is exact: a new import fails the test until it has been
-// checked the same way and added here, and a name the program no longer
-// imports fails it until it is taken off, so that the list always says
-// what was checked.
-const std::map<std::string, std::set<std::string>> kXpImports = {
+using Imports = std::map<std::string, std::set<std::string>>;
+
+// What the program imports, built by Debian 12's toolchain (GCC 12, its
+// win32 thread model, MinGW-w64 10), each function checked against the
+// Windows XP SP3 documentation (and, for msvcrt.dll, against the exports
+// of XP's own copy). The list is exact: a new import fails the test until
+// it has been checked the same way and added here, and a name the program
+// no longer imports fails it until it is taken off, so that the list
+// always says what was checked. Another toolchain's lists are these with
+// its changes (kByToolchain below).
+const Imports kXpImports = {
     {"KERNEL32.dll",
      {"CloseHandle", "CreateFileA", "CreateMutexA", "CreateProcessA",
       "CreateSemaphoreW", "DeleteCriticalSection", "DeleteFileA",
@@ -55,7 +59,7 @@ const std::map<std::string, std::set<std::string>> kXpImports = {
 // Windows XP SP3, for the 64-bit ones against Windows XP x64. Exact too:
 // each name is imported by at least one program of the package of its
 // kind but netmend.exe.
-const std::map<std::string, std::set<std::string>> kXpImportsOfTheTests = {
+const Imports kXpImportsOfTheTests = {
     {"KERNEL32.dll",
      {"CloseHandle", "ContinueDebugEvent", "CopyFileA", "CopyFileW",
       "CreateDirectoryA", "CreateDirectoryW", "CreateEventA", "CreateFileA",
@@ -124,7 +128,7 @@ const std::map<std::string, std::set<std::string>> kXpImportsOfTheTests = {
       "SetSecurityDescriptorDacl", "SetSecurityDescriptorGroup",
       "SetSecurityDescriptorOwner"}},
 };
-const std::map<std::string, std::set<std::string>> kXpX64ImportsOfTheTests = {
+const Imports kXpX64ImportsOfTheTests = {
     {"KERNEL32.dll",
      {"CloseHandle", "CreateFileA", "CreateSemaphoreW",
       "CreateToolhelp32Snapshot", "DeleteCriticalSection",
@@ -150,6 +154,103 @@ const std::map<std::string, std::set<std::string>> kXpX64ImportsOfTheTests = {
       "memmove", "memset", "realloc", "signal", "strcmp", "strerror",
       "strlen", "strncmp", "vfprintf", "wcslen"}},
 };
+
+// What a toolchain imports beyond the lists above and what of theirs it
+// does not, each name checked against the Windows XP documentation (the
+// msvcrt.dll ones against the C runtime's reference, where each is of
+// the runtime XP ships; not against XP's own copy, which was not at hand
+// for them).
+struct ImportChanges {
+  Imports added, gone;
+};
+
+// Debian 13's toolchain: GCC 14 with the posix thread model, whose
+// winpthreads is linked in (threads, events, semaphores, clocks: every one
+// in Windows XP's KERNEL32.dll and msvcrt.dll, XP x64's for the 64-bit
+// programs), and MinGW-w64 12's start-up code, which no longer asks for
+// the start-up information or the command line's text.
+const ImportChanges kGcc14PosixNetmend = {
+    {{"KERNEL32.dll",
+      {"CreateEventA", "CreateSemaphoreA", "DuplicateHandle",
+       "FormatMessageA", "GetCurrentProcess", "GetCurrentProcessId",
+       "GetCurrentThread", "GetHandleInformation", "GetProcessAffinityMask",
+       "GetSystemTimeAsFileTime", "GetThreadContext", "GetThreadPriority",
+       "GetTickCount", "IsDebuggerPresent", "OpenProcess",
+       "OutputDebugStringA", "QueryPerformanceCounter",
+       "QueryPerformanceFrequency", "RaiseException", "ResetEvent",
+       "ResumeThread", "SetEvent", "SetProcessAffinityMask",
+       "SetThreadContext", "SetThreadPriority", "SuspendThread",
+       "TryEnterCriticalSection", "WaitForMultipleObjects"}},
+     {"msvcrt.dll",
+      {"_beginthreadex", "_endthreadex", "_setjmp3", "_strdup", "_vsnprintf",
+       "getenv", "longjmp", "printf", "strchr", "strerror", "strtoul"}}},
+    {{"KERNEL32.dll", {"CreateSemaphoreW", "GetStartupInfoA", "TlsFree"}},
+     {"msvcrt.dll", {"__p__acmdln", "_close"}}},
+};
+const ImportChanges kGcc14PosixTests = {
+    {{"KERNEL32.dll",
+      {"FileTimeToSystemTime", "GetProcessTimes", "GetSystemTimeAdjustment",
+       "GetThreadTimes", "SetSystemTime"}},
+     {"msvcrt.dll", {"_fstati64", "_get_osfhandle"}}},
+    {{"KERNEL32.dll",
+      {"CreateSemaphoreW", "GetStartupInfoA", "GetTimeZoneInformation",
+       "TlsFree"}},
+     {"msvcrt.dll", {"__p__acmdln", "_fstat64", "fputwc", "fwprintf"}}},
+};
+const ImportChanges kGcc14PosixX64Tests = {
+    {{"KERNEL32.dll",
+      {"CreateEventA", "CreateSemaphoreA", "DuplicateHandle",
+       "FormatMessageA", "GetCurrentProcess", "GetCurrentThread",
+       "GetHandleInformation", "GetModuleHandleA", "GetProcessAffinityMask",
+       "GetSystemTimeAsFileTime", "GetThreadContext", "GetThreadPriority",
+       "GetTickCount", "IsDebuggerPresent", "LocalFree", "OutputDebugStringA",
+       "QueryPerformanceCounter", "QueryPerformanceFrequency", "ResetEvent",
+       "ResumeThread", "SetEvent", "SetProcessAffinityMask",
+       "SetThreadContext", "SetThreadPriority", "SuspendThread",
+       "TryEnterCriticalSection", "WaitForMultipleObjects"}},
+     {"msvcrt.dll",
+      {"_beginthreadex", "_endthreadex", "_setjmp", "_strdup", "_vscprintf",
+       "_vsnprintf", "getenv", "longjmp", "printf", "strchr", "strtoul"}}},
+    {{"KERNEL32.dll", {"CreateSemaphoreW", "GetStartupInfoA", "TlsFree"}},
+     {"msvcrt.dll", {"_acmdln", "_close"}}},
+};
+
+Imports changed(Imports list, const ImportChanges& changes) {
+  for (const auto& [dll, functions] : changes.added)
+    list[dll].insert(functions.begin(), functions.end());
+  for (const auto& [dll, functions] : changes.gone)
+    for (const std::string& function : functions)
+      list[dll].erase(function);
+  return list;
+}
+
+// One toolchain's lists: netmend.exe's, and the test package's beyond it,
+// of each kind.
+struct CheckedImports {
+  Imports netmend, tests, x64_tests;
+};
+
+// The lists of the toolchain that made this build (NETMEND_TOOLCHAIN_KEY:
+// its GCC's major version and thread model, which stand for that Debian
+// release's MinGW-w64 packages), or none for a toolchain whose imports no
+// one has checked yet.
+const CheckedImports* checked_imports() {
+  static const std::map<std::string, CheckedImports> kByToolchain = {
+      {"GCC 12, win32 threads",
+       {kXpImports, kXpImportsOfTheTests, kXpX64ImportsOfTheTests}},
+      {"GCC 14, posix threads",
+       {changed(kXpImports, kGcc14PosixNetmend),
+        changed(kXpImportsOfTheTests, kGcc14PosixTests),
+        changed(kXpX64ImportsOfTheTests, kGcc14PosixX64Tests)}},
+  };
+  const auto found = kByToolchain.find(NETMEND_TOOLCHAIN_KEY);
+  return found == kByToolchain.end() ? nullptr : &found->second;
+}
+
+#define ASSERT_CHECKED_TOOLCHAIN(checked)                                 \
+  ASSERT_NE(checked, nullptr)                                             \
+      << "no one has checked against Windows XP what the programs of "   \
+         NETMEND_TOOLCHAIN_KEY " import: check each name and add its lists"
 
 // A program's file, read whole: its headers and what it imports.
 class Image {
@@ -305,14 +406,17 @@ TEST_F(Pe, ImportsExactlyWhatWasCheckedAgainstWindowsXp) {
   const auto imported = program_.imports(&faults);
   EXPECT_EQ(faults, "");
   ASSERT_FALSE(imported.empty());
+  const CheckedImports* lists = checked_imports();
+  ASSERT_CHECKED_TOOLCHAIN(lists);
+  const Imports& xp_imports = lists->netmend;
   for (const auto& [dll, functions] : imported) {
-    const auto checked = kXpImports.find(dll);
-    ASSERT_NE(checked, kXpImports.end()) << "imports from " << dll;
+    const auto checked = xp_imports.find(dll);
+    ASSERT_NE(checked, xp_imports.end()) << "imports from " << dll;
     for (const std::string& function : functions)
       EXPECT_TRUE(checked->second.count(function))
           << dll << "!" << function << " is not checked against Windows XP";
   }
-  for (const auto& [dll, functions] : kXpImports) {
+  for (const auto& [dll, functions] : xp_imports) {
     const auto found = imported.find(dll);
     for (const std::string& function : functions)
       EXPECT_TRUE(found != imported.end() && found->second.count(function))
@@ -342,7 +446,7 @@ std::vector<std::string> programs_in(const std::string& dir) {
   return programs;
 }
 
-bool listed(const std::map<std::string, std::set<std::string>>& list,
+bool listed(const Imports& list,
             const std::string& dll, const std::string& function) {
   const auto checked = list.find(dll);
   return checked != list.end() && checked->second.count(function) > 0;
@@ -362,7 +466,9 @@ TEST(TestPackage, EveryProgramImportsOnlyWhatWindowsXpHas) {
     names.insert(program.substr(program.find_last_of('\\') + 1));
   ASSERT_TRUE(names.count("e2e_tests.exe") && names.count("netmend.exe"))
       << dir << " holds " << programs.size() << " programs";
-  std::map<std::string, std::set<std::string>> used[2];  // 32-, 64-bit
+  const CheckedImports* lists = checked_imports();
+  ASSERT_CHECKED_TOOLCHAIN(lists);
+  Imports used[2];  // 32-, 64-bit
   for (const std::string& program : programs) {
     SCOPED_TRACE(program);
     Image image;
@@ -381,9 +487,9 @@ TEST(TestPackage, EveryProgramImportsOnlyWhatWindowsXpHas) {
         program.substr(program.find_last_of('\\') + 1) == "netmend.exe";
     for (const auto& [dll, functions] : imported)
       for (const std::string& function : functions) {
-        EXPECT_TRUE(wide ? listed(kXpX64ImportsOfTheTests, dll, function)
-                         : listed(kXpImports, dll, function) ||
-                               listed(kXpImportsOfTheTests, dll, function))
+        EXPECT_TRUE(wide ? listed(lists->x64_tests, dll, function)
+                         : listed(lists->netmend, dll, function) ||
+                               listed(lists->tests, dll, function))
             << dll << "!" << function << " is not checked against Windows XP"
             << (wide ? " x64" : "");
         if (!netmend)
@@ -392,7 +498,7 @@ TEST(TestPackage, EveryProgramImportsOnlyWhatWindowsXpHas) {
   }
   for (int wide = 0; wide < 2; ++wide)
     for (const auto& [dll, functions] :
-         wide ? kXpX64ImportsOfTheTests : kXpImportsOfTheTests)
+         wide ? lists->x64_tests : lists->tests)
       for (const std::string& function : functions)
         EXPECT_TRUE(listed(used[wide], dll, function))
             << dll << "!" << function << " is listed for the "

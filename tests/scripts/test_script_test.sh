@@ -412,4 +412,90 @@ run_test STAND_IN_CORES=2
 check "the next run installs it again" test "$(npm_runs)" -eq 3
 run_test STAND_IN_CORES=2
 check "and then no more" test "$(npm_runs)" -eq 3
+
+# The package's forced end (tests/e2e/package_test.sh --forced-end) with
+# TMPDIR set to a folder of its own, and without: a stand-in Wine keeps
+# the mark of its server under TMPDIR, as Debian's keeps its socket, and
+# its forced run waits until that server is ended (wineserver -k), else
+# finishes by itself and takes its journal with it. The package's Wine
+# runs with an emptied environment: its server must be ended in that one.
+wine_bin=$work/wine-bin
+mkdir -p "$wine_bin"
+cat >"$wine_bin/wine" <<'WINE'
+#!/usr/bin/env bash
+server="${TMPDIR:-/tmp}/stand-in-wineserver${WINEPREFIX//\//_}"
+c=$WINEPREFIX/drive_c etc=$WINEPREFIX/drive_c/windows/system32/drivers/etc
+journal=$c/netmend-tests/disposable-journal.txt
+temp=$c/users/person/Temp/netmend-test-1-1
+case "$*" in
+  regedit*) ;;
+  *--gtest_list_tests*) printf 'SystemWindowsFolder.\n  Resets\n' ;;
+  *"run-tests.cmd --disposable")
+    echo "hosts" >"$journal" && mkdir -p "$temp" && echo changed >"$etc/hosts"
+    sleep 5 &
+    echo "$$ $!" >"$server"
+    wait
+    echo original >"$etc/hosts" && rm -rf "$journal" "$temp" "$server" ;;
+  *run-tests.cmd)
+    if [ -e "$journal" ]; then
+      # What the real journal does with an entry it cannot put back (the
+      # check adds one): it names it, and the journal stays.
+      echo original >"$etc/hosts"
+      if grep -q netmend-no-such-folder "$journal"; then
+        echo "netmend-tests: the journal $journal put back hosts; it could not put back hosts."
+      else
+        rm -f "$journal"
+        echo "netmend-tests: the journal $journal put back hosts."
+      fi
+    fi
+    rm -rf "$temp" "$c"/netmend-test-*
+    echo "[1/1] SystemWindowsFolder.Resets ... skipped"
+    echo "Skipped: SystemWindowsFolder.Resets: $DISPOSABLE_REASON"
+    echo "$WINE_SIDE 0 on Wine 8.0"
+    echo 'The report is C:\netmend-tests\report.xml.'
+    echo "Status 0: every test passed"
+    echo "<testsuites/>" >"$c/netmend-tests/report.xml" ;;
+  *) exit 1 ;;
+esac
+WINE
+cat >"$wine_bin/wineserver" <<'SERVER'
+#!/usr/bin/env bash
+server="${TMPDIR:-/tmp}/stand-in-wineserver${WINEPREFIX//\//_}"
+if [ "$1" = -k ] && [ -e "$server" ]; then
+  kill -KILL $(cat "$server") 2>/dev/null
+  rm -f "$server"
+fi
+exit 0
+SERVER
+printf '#!/bin/sh\nexec "$@"\n' >"$wine_bin/run_e2e.sh"
+chmod +x "$wine_bin"/*
+# The harness's words the stand-in writes, in the wrapper's emptied
+# environment too (it is built into the stand-in).
+source "$scripts/../tests/lib/harness_words.sh"
+sed -i "2i DISPOSABLE_REASON='$(harness_word disposable_reason)'\\
+WINE_SIDE=\"$(harness_word wine_side)\"" "$wine_bin/wine"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1], "w").writestr("run-tests.cmd", "")' \
+  "$work/package.zip"
+forced_end() {  # [TMPDIR=FOLDER]
+  local prefix=$work/package-prefix
+  rm -rf "$prefix"
+  mkdir -p "$prefix/drive_c/windows/system32/drivers/etc" \
+    "$prefix/drive_c/users/person/Temp"
+  echo original >"$prefix/drive_c/windows/system32/drivers/etc/hosts"
+  env -u TMPDIR "$@" WINEPREFIX="$prefix" PATH="$wine_bin:$PATH" \
+    bash "$scripts/../tests/e2e/package/package_test.sh" "$wine_bin/wine" \
+    "$work/package.zip" "$wine_bin/wine" "$wine_bin/wine" \
+    "$wine_bin/run_e2e.sh" \
+    --forced-end </dev/null >"$work/out" 2>&1
+  status=$?
+}
+show_failure() { cat "$work/out"; }
+forced_end
+check "the forced end passes with no TMPDIR" test "$status" -eq 0
+mkdir "$work/own-tmp"
+forced_end TMPDIR="$work/own-tmp"
+check "the forced end passes with TMPDIR set to a folder of its own" \
+  test "$status" -eq 0
+check "and ends the server it started, none left" \
+  eval '! ls /tmp/stand-in-wineserver"${work//\//_}"* "$work/own-tmp"/* 2>/dev/null'
 checks_done

@@ -7,7 +7,10 @@
 # runner that is not Windows, one whose failure would not fail the job
 # (the job's or the step's continue-on-error) and one whose report is not
 # uploaded when the suite failed, the limits check on a workflow or a job
-# that may write or a job with no time limit; without
+# that may write or a job with no time limit, the Debians' check on a
+# matrix without Debian 13 (or with another in its place), containers
+# that do not run scripts/test, and a Windows job fed a package no run
+# uploads; without
 # the linter installed it fails rather than pass unlinted. The linter's
 # lockfile names no registry.
 set -u
@@ -45,6 +48,7 @@ check "the workflow passes" passes "$workflow"
 check "linted by actionlint" said "actionlint: ok"
 check "and its command is docs/testing.md's" said "the command docs/testing.md gives: ok"
 check "and its jobs' limits hold" said "the jobs' limits: ok"
+check "and it tests on each Debian" said "the Debians: ok"
 
 # Each planted fault: what is replaced, by what, which check fails and
 # what it says; actionlint passes whatever else fails.
@@ -71,6 +75,10 @@ a workflow that may write|{NL}permissions:{NL}  contents: read{NL}|{NL}permissio
 a failing suite that fails no job|    timeout-minutes: 45|    timeout-minutes: 45{NL}    continue-on-error: true|the command docs/testing.md gives|would not fail the job
 a job that may write|    needs: build|    needs: build{NL}    permissions:{NL}      contents: write|the jobs' limits|job 'windows' may write
 a job with no time limit|    timeout-minutes: 90{NL}||the jobs' limits|job 'build' has no time limit
+Debian 12 alone|debian: ["12", "13"]|debian: ["12"]|the Debians|no job runs scripts/test on debian:13
+one Debian for the other|debian: ["12", "13"]|debian: ["12", "14"]|the Debians|no job runs scripts/test on debian:13
+no scripts/test in the containers|run: scripts/test </dev/null|run: make|the Debians|no job runs scripts/test on debian:12
+a package that no run uploads|name: test-package-debian12|name: test-package-debian11|the Debians|downloads 'test-package-debian11', which no run of scripts/test uploads
 FAULTS
 
 mkdir "$work/no_modules"

@@ -17,7 +17,20 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/checkout/scripts" "$work/checkout/build"
 cp "$setup" "$work/checkout/scripts/setup.sh"
 cp "$(dirname "$setup")/windows_kinds.txt" "$(dirname "$setup")/run" \
-  "$work/checkout/scripts/"
+  "$(dirname "$setup")/packages.txt" "$work/checkout/scripts/"
+# The release is read from a stand-in of /etc/os-release, which each case
+# writes (Debian 12's unless it says otherwise).
+sed "s|/etc/os-release|$work/os-release|" "$(dirname "$setup")/packages.sh" \
+  >"$work/checkout/scripts/packages.sh"
+if ! grep -q "$work/os-release" "$work/checkout/scripts/packages.sh"; then
+  echo "FAILED: scripts/packages.sh no longer reads /etc/os-release"
+  exit 1
+fi
+release_is() {  # VERSION_ID, as Debian writes it
+  printf 'PRETTY_NAME="Debian GNU/Linux"\nVERSION_ID="%s"\nID=debian\n' \
+    "$1" >"$work/os-release"
+}
+release_is 12
 for tool in dpkg apt-get; do
   printf '#!/bin/sh\necho "%s $*" >>"%s"\n' "$tool" "$work/ran" >"$work/bin/$tool"
 done
@@ -55,6 +68,34 @@ run_setup NETMEND_EXTRA_PACKAGES="gdb; touch $work/pwned"
 check "a name with a ';' is refused" test "$status" -ne 0
 check "the refusal names it" grep -q "'gdb;' is not a package name" "$work/out"
 check "nothing ran for it" test ! -e "$work/ran" -a ! -e "$work/pwned"
+
+# The names of scripts/packages.txt by release: where they differ, the
+# release's own, never another's; where they do not, the same name.
+installed_names() {
+  sed -n 's/^apt-get install -y --no-install-recommends //p' "$work/ran" |
+    tr ' ' '\n'
+}
+of_model() { installed_names | grep -c -- "^g++-mingw-w64-.*-$1\$"; }
+for case in "12 win32 posix" "13 posix win32"; do
+  read -r release own other <<<"$case"
+  release_is "$release"
+  run_setup
+  check "on Debian $release it installs the $own thread model's compilers" \
+    test "$(of_model "$own")" -eq 2
+  check "on Debian $release none of the $other thread model's" \
+    test "$(of_model "$other")" -eq 0
+  check "on Debian $release the compiler-rt that every release names" \
+    grep -qx libclang-rt-dev <(installed_names)
+done
+# A release the table does not know stops the set-up at once, naming the
+# line that has no package for it: nothing is installed.
+release_is 14
+run_setup
+check "an unknown release stops the set-up" test "$status" -ne 0
+check "the refusal names the release and the line" \
+  grep -q "names no package for Debian '14' in: 12:g++-mingw-w64-i686-win32" "$work/out"
+check "nothing was installed for it" test ! -e "$work/ran"
+release_is 12
 
 run_setup STAND_IN_UID=1000
 check "without root it only says what to run" \
@@ -146,6 +187,17 @@ PATH="$work/bin:$PATH" bash -c 'source "$1" && start_wine all' _ \
 for prefix in "${prefixes[@]}"; do
   check "the server of $prefix ends with the script" \
     grep -qx "WINEPREFIX=$work/checkout/$prefix wineserver -k" "$work/ran"
+done
+
+# Debian 13's Wine aborts whenever TMPDIR is set: with it the set-up
+# unsets TMPDIR for the whole run; with Debian 12's it stays.
+for case in "wine-10.0 (Debian 10.0~repack-6)|unset" "wine-8.0 (Debian 8.0~repack-4)|$work/own-tmp"; do
+  version=${case%|*} expected=${case#*|}
+  printf '#!/bin/sh\necho "%s"\n' "$version" >"$work/bin/wine"
+  after=$(TMPDIR="$work/own-tmp" PATH="$work/bin:$PATH" bash -c \
+    'source "$1" && echo "${TMPDIR-unset}"' _ "$work/checkout/scripts/setup.sh")
+  check "with ${version%% *}, TMPDIR is $expected for the run" \
+    test "$after" = "$expected"
 done
 
 # A test prefix made from a template, then left with an unmovable file in

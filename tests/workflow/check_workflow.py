@@ -10,10 +10,11 @@ Windows user to run in "The end-to-end suite on a Windows computer": its
 lines, with the package started as it says a computer that may lose its hosts file
 starts it (`run-tests.cmd --disposable`), in a Command Prompt, on a Windows
 runner, failing the job when the suite fails, and followed by an upload
-of the report that runs whether the suite passed or failed; and the
-jobs' limits:
-the repository only to read, and a time limit each. Exit status 0 only
-when all pass.
+of the report that runs whether the suite passed or failed; the jobs'
+limits: the repository only to read, and a time limit each; and the
+Debians: a job runs scripts/test in a container of each Debian the
+project builds on (DEBIANS), and what a Windows job downloads is what one
+of its runs uploads. Exit status 0 only when all pass.
 """
 import re
 import subprocess
@@ -22,6 +23,7 @@ import sys
 import yaml
 
 SECTION = "The end-to-end suite on a Windows computer"
+DEBIANS = {"debian:12", "debian:13"}
 PACKAGE = "run-tests.cmd"
 REPORT = "report.xml"
 
@@ -146,6 +148,54 @@ def command_problems(workflow, expected):
     return problems
 
 
+def expanded(text, job):
+    """TEXT for each run of JOB's matrix: ${{ matrix.X }} replaced by each
+    of X's values (a text without one stands for itself)."""
+    matrix = (job.get("strategy") or {}).get("matrix") or {}
+    names = re.findall(r"\$\{\{\s*matrix\.(\w+)\s*\}\}", text)
+    if not names:
+        return {text}
+    texts = set()
+    for value in matrix.get(names[0]) or []:
+        texts |= expanded(
+            re.sub(r"\$\{\{\s*matrix\." + names[0] + r"\s*\}\}",
+                   str(value), text), job)
+    return texts
+
+
+def debian_problems(workflow):
+    jobs = load(workflow).get("jobs") or {}
+    problems = []
+    tested, uploaded = set(), set()
+    for job in jobs.values():
+        image = (job.get("container") or {})
+        image = image.get("image") if isinstance(image, dict) else image
+        if not isinstance(image, str) or not any(
+                isinstance(step.get("run"), str) and
+                re.search(r"(^|\s)scripts/test(\s|$)", step["run"])
+                for step in job.get("steps") or []):
+            continue
+        tested |= expanded(image, job)
+        for step in job.get("steps") or []:
+            if str(step.get("uses", "")).startswith("actions/upload-artifact"):
+                uploaded |= expanded(str((step.get("with") or {}).get("name")),
+                                     job)
+    for debian in sorted(DEBIANS - tested):
+        problems.append(f"no job runs scripts/test on {debian}")
+    for name, job in jobs.items():
+        if not windows_runner(job):
+            continue
+        for step in job.get("steps") or []:
+            if not str(step.get("uses", "")).startswith(
+                    "actions/download-artifact"):
+                continue
+            wanted = str((step.get("with") or {}).get("name"))
+            if wanted not in uploaded:
+                problems.append(f"job '{name}' downloads '{wanted}', which"
+                                " no run of scripts/test uploads")
+    return problems
+
+
 def main():
     lint_js, modules, workflow, doc = sys.argv[1:5]
     failed = False
@@ -153,7 +203,8 @@ def main():
             ("actionlint", lint(lint_js, modules, workflow)),
             ("the command docs/testing.md gives",
              command_problems(workflow, doc_command(doc))),
-            ("the jobs' limits", limit_problems(workflow))):
+            ("the jobs' limits", limit_problems(workflow)),
+            ("the Debians", debian_problems(workflow))):
         print(f"{what}: {'FAILED' if problems else 'ok'}")
         for problem in problems:
             print(f"  {problem}")

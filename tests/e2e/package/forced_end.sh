@@ -54,7 +54,7 @@ end_a_disposable_run_midway() {
       sleep 0.1
     done
   fi
-  WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+  "$linux_free_wineserver" -k 2>/dev/null || true
   wait "$forced" || true
 }
 

@@ -5,7 +5,7 @@
 # what lies in TEMP, report.xml). Sourced by package_test.sh, whose
 # globals (drive_c, work, mode, german, german_x64, tripwire, elevated,
 # wine) it reads; make_the_prefix sets tools_before, etc_before,
-# left_before, linux_free_wine and as_administrator.
+# left_before, linux_free_wine, linux_free_wineserver and as_administrator.
 tools=(ipconfig netsh nbtstat shutdown)
 # The tool files of the system folders (made after the tripwires are in).
 tool_files() {
@@ -104,8 +104,11 @@ PY
 }
 # Wine itself needs HOME and PATH, and a UTF-8 LC_CTYPE to give Linux a
 # name for a file whose name is not ASCII (C:\Users\Jürgen); nothing else
-# of Linux's goes in.
-write_linux_free_wine() {  # PATH
+# of Linux's goes in. The prefix's server is ended in that same
+# environment: Debian's Wine keeps the server's socket under TMPDIR, which
+# the package's Wine runs without, so a wineserver -k with the caller's
+# TMPDIR would reach no server and end nothing.
+write_linux_free() {  # PATH PROGRAM: PATH runs PROGRAM so
   cat >"$1" <<WRAPPER
 #!/bin/sh
 cd /
@@ -117,7 +120,7 @@ exec env -i HOME="\$HOME" PATH=/usr/bin:/bin LC_CTYPE=C.UTF-8 \\
   \${GTEST_SHARD_INDEX:+GTEST_SHARD_INDEX=\$GTEST_SHARD_INDEX} \\
   \${GTEST_FILTER:+GTEST_FILTER=\$GTEST_FILTER} \\
   \${NETMEND_TESTS_HOLD_FOR_CTRL_C:+NETMEND_TESTS_HOLD_FOR_CTRL_C=\$NETMEND_TESTS_HOLD_FOR_CTRL_C} \\
-  "$wine" "\$@" </dev/null
+  "$2" "\$@" </dev/null
 WRAPPER
   chmod +x "$1"
 }
@@ -182,6 +185,8 @@ make_the_prefix() {
   make_the_tools_unmovable
   etc_before=$(etc_state)
   linux_free_wine=$work/wine
-  write_linux_free_wine "$linux_free_wine"
+  write_linux_free "$linux_free_wine" "$wine"
+  linux_free_wineserver=$work/wineserver
+  write_linux_free "$linux_free_wineserver" "$(command -v wineserver)"
   left_before=$(leftovers)
 }
