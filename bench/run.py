@@ -27,9 +27,6 @@ BUILD = os.path.join(ROOT, "build", "win32")
 PREFIX = os.environ["WINEPREFIX"]
 ETC = os.path.join(PREFIX, "drive_c", "windows", "system32", "drivers", "etc")
 CMD = "C:\\windows\\system32\\cmd.exe"
-HOSTS_FILES = ("hosts", "Originalhosts.bak", "Lasthosts.bak",
-               "Replacedhosts.bak", "Swaphosts.bak", "Swaphosts.txt",
-               "Swaphosts.new")
 
 
 def screens_text(name):
@@ -45,6 +42,8 @@ def screens_text(name):
 QUIT = screens_text("kQuitAnswer")
 HOSTS_RESET = screens_text("kHostsResetAnswer")
 TROUBLESHOOT = screens_text("kTroubleshootAnswer")
+# Every name netmend may write in the etc folder.
+HOSTS_FILES = screens_text("kEtcFileNames").decode().split()
 
 # The main menu's "cls" comes first, then the procedure's own commands.
 CHOICE4_LINES = ["cls", "cls", "ipconfig", "pause", "cls", "ipconfig", "pause"]

@@ -206,11 +206,13 @@ start_prefix() {  # PREFIX ARCH
 # The developer's own hosts files in the prefixes scripts/run uses, with
 # their mode, size and content: what the tests and the benchmark must leave
 # as they found them.
+# Every name netmend may write there, as the tests' screens.h has them.
+source "$root/tests/lib/screens.sh"
+etc_file_names=$(screens_text kEtcFileNames) || exit 1
 etc_files() {
   local prefix f
   for prefix in "${kind_prefixes[@]}"; do
-    for f in hosts Originalhosts.bak Lasthosts.bak Replacedhosts.bak \
-             Swaphosts.bak Swaphosts.txt Swaphosts.new; do
+    for f in $etc_file_names; do
       f="$prefix/drive_c/windows/system32/drivers/etc/$f"
       [ -e "$f" ] || continue
       stat -c '%n %A %s' "$f"

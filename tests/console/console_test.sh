@@ -33,19 +33,22 @@ tmux_() { tmux -L "$sock" "$@" 9>&-; }
 # Puts the etc folder's three files back as they were, content and
 # attributes; ends the tmux server first, and on a prefix of the test's
 # own its Wine server, which ends every program still running there. Also
-# run by the watchdog below, with the folders as arguments.
+# run by the watchdog below, with the folders and the etc folder's names
+# (screens.h) as arguments.
 restore_etc='
   tmux -L "$1" kill-server 2>/dev/null
   [ "${NETMEND_OWN_PREFIX:-}" = 1 ] && wineserver -k 2>/dev/null
   [ -d "$3" ] || exit 0  # cleaned up already
-  for f in hosts Originalhosts.bak Lasthosts.bak Replacedhosts.bak \
-           Swaphosts.bak Swaphosts.txt Swaphosts.new; do
+  for f in $4; do
     chmod u+w "$2/$f" 2>/dev/null
     rm -rf "${2:?}/$f"
     [ -e "$3/etc/$f" ] && cp -a "$3/etc/$f" "$2/$f"
   done
   rm -rf "$3"'
-cleanup() { bash -c "$restore_etc" cleanup "$sock" "$etc" "$work" 9>&-; }
+etc_file_names=$(screens_text kEtcFileNames) || exit 1
+cleanup() {
+  bash -c "$restore_etc" cleanup "$sock" "$etc" "$work" "$etc_file_names" 9>&-
+}
 mkdir "$work/etc"
 for f in hosts Originalhosts.bak Lasthosts.bak; do
   [ -e "$etc/$f" ] && cp -a "$etc/$f" "$work/etc/$f"
@@ -58,6 +61,7 @@ trap 'exit 1' TERM INT HUP
 # script is gone.
 setsid -f bash -c "while kill -0 $$ 2>/dev/null; do sleep 1; done
                    $restore_etc" watchdog "$sock" "$etc" "$work" \
+  "$etc_file_names" \
   </dev/null >/dev/null 2>&1 9>&-
 
 # Each copy of netmend runs in a tmux session of its own: "netmend", and

@@ -6,7 +6,10 @@
 #ifndef NETMEND_TESTS_SCREENS_H_
 #define NETMEND_TESTS_SCREENS_H_
 
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 inline const std::string kBannerScreen =
     "Ver. " NETMEND_VERSION " Designed for Windows XP -=Vornak=-\n"
@@ -124,6 +127,16 @@ inline const std::string kInputEndedWord =
 
 // The one line of the default hosts file, byte for byte, with no line end.
 inline const std::string kDefaultLine = "127.0.0.1       localhost";
+
+// Every name netmend may write in the etc folder, apart by blanks: what
+// the scripts keep of the developer's prefixes and the tests clear and
+// journal. The shell and the benchmark read it through screens.sh's rule.
+inline const std::string kEtcFileNames = "hosts Originalhosts.bak Lasthosts.bak Replacedhosts.bak Swaphosts.bak Swaphosts.txt Swaphosts.new";
+inline std::vector<std::string> etc_file_names() {
+  std::istringstream names(kEtcFileNames);
+  return {std::istream_iterator<std::string>(names),
+          std::istream_iterator<std::string>()};
+}
 
 // Choice 2 up to the reset of the hosts file, and from its end on.
 inline const std::string kChoice2Start =

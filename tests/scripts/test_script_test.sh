@@ -18,9 +18,11 @@ work=$(mktemp -d)
 checkout=$work/checkout
 mkdir -p "$work/bin" "$checkout/build"
 cp -r "$scripts" "$checkout/scripts"
-# The words run_ctest.py reads of the harness's.
+# The words run_ctest.py reads of the harness's, and the etc folder's names
+# that the set-up reads of the screens.
 mkdir -p "$checkout/tests/lib"
-cp "$scripts/../tests/lib/harness_words.txt" "$checkout/tests/lib/"
+cp "$scripts/../tests/lib/harness_words.txt" "$scripts/../tests/lib/screens.sh" \
+  "$scripts/../tests/lib/screens.h" "$checkout/tests/lib/"
 
 stand_in() {  # NAME BODY
   printf '#!/usr/bin/env bash\n%s\n' "$2" >"$work/bin/$1"

@@ -18,6 +18,10 @@ mkdir -p "$work/bin" "$work/checkout/scripts" "$work/checkout/build"
 cp "$setup" "$work/checkout/scripts/setup.sh"
 cp "$(dirname "$setup")/windows_kinds.txt" "$(dirname "$setup")/run" \
   "$(dirname "$setup")/packages.txt" "$work/checkout/scripts/"
+# The etc folder's names come from the tests' screens.
+mkdir -p "$work/checkout/tests/lib"
+cp "$(dirname "$setup")/../tests/lib/screens.sh" \
+  "$(dirname "$setup")/../tests/lib/screens.h" "$work/checkout/tests/lib/"
 # The release is read from a stand-in of /etc/os-release, which each case
 # writes (Debian 12's unless it says otherwise).
 sed "s|/etc/os-release|$work/os-release|" "$(dirname "$setup")/packages.sh" \

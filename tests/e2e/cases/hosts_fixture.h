@@ -143,9 +143,7 @@ class HostsFiles : public testing::Test {
     if (l != kAbsent)
       write_file(last_backup(), l);
     others_ = etc_files();
-    for (const char* name : {"hosts", "Originalhosts.bak", "Lasthosts.bak",
-                             "Replacedhosts.bak", "Swaphosts.bak",
-                             "Swaphosts.txt", "Swaphosts.new"})
+    for (const std::string& name : etc_file_names())
       others_.erase(name);
   }
   // Also a Swaphosts.bak of the user's, where |files| has one.

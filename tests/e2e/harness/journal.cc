@@ -10,6 +10,7 @@
 #include "harness/security.h"
 #include "harness/temp_files.h"
 #include "harness/test_environment.h"
+#include "screens.h"
 
 namespace {
 
@@ -258,9 +259,7 @@ std::vector<Entry> the_systems_files() {
   const std::string etc = etc_dir_of_the_system();
   std::vector<Entry> entries = {{"folder", etc, "", "", read_security(etc)}};
   std::vector<std::string> paths;
-  for (const char* name :
-       {"hosts", "Originalhosts.bak", "Lasthosts.bak", "Replacedhosts.bak",
-        "Swaphosts.bak", "Swaphosts.txt", "Swaphosts.new"}) {
+  for (const std::string& name : etc_file_names()) {
     paths.push_back(etc + "\\" + name);
     paths.push_back(etc + "\\" + name + ".~1");
   }
