@@ -67,7 +67,8 @@ std::optional<int> try_command(const std::string& line) {
       },
       start_may_pass);
   not_run_because =
-      status ? "" : interpreter.path + " could not start, " + system_error(error);
+      status ? ""
+             : interpreter.path + " could not start, " + system_error(error);
   return status;
 }
 

@@ -11,6 +11,11 @@
 
 namespace {
 
+// The names of the files in the etc folder, each spelled here once.
+constexpr char kOriginalName[] = "Originalhosts.bak";
+constexpr char kLastName[] = "Lasthosts.bak";
+constexpr char kReplacedName[] = "Replacedhosts.bak";
+
 // Whose hold on its file a move waits out. The look into the hosts file
 // waits out a holder of it for all of kRetryWaitsMs; when it gave up, a
 // move of that file does not wait for the same holder again: one wait in
@@ -180,8 +185,7 @@ struct Record {
 };
 
 // The file names a restore's Swaphosts.bak may go on to; "" is none.
-constexpr const char* kKeepingNames[] = {"Lasthosts.bak", "Replacedhosts.bak",
-                                         ""};
+constexpr const char* kKeepingNames[] = {kLastName, kReplacedName, ""};
 
 // The record's whole text decides; a file that holds anything else is not
 // ours. Each look is tried again while the file is held.
@@ -226,7 +230,8 @@ struct Swapped {
 
 Swapped look_into_swapped(const HostsPaths& paths) {
   const HostsLook seen = look_into(paths.swap_hosts, kDefaultHosts, false);
-  return {may_hold_users(paths.swap_hosts, seen.look), moving_what_was_seen(seen)};
+  return {may_hold_users(paths.swap_hosts, seen.look),
+          moving_what_was_seen(seen)};
 }
 
 // Where the file in Swaphosts.bak goes: when it may hold something of the
@@ -292,7 +297,7 @@ bool record_restored(const HostsPaths& paths, HostsBackup which,
 namespace {
 
 const char* backup_name(HostsBackup backup) {
-  return backup == HostsBackup::kLast ? "Lasthosts.bak" : "Originalhosts.bak";
+  return backup == HostsBackup::kLast ? kLastName : kOriginalName;
 }
 
 }  // namespace
@@ -317,8 +322,8 @@ HostsPaths hosts_paths() {
   if (!is_absolute_path(windir))
     windir = system_windows_directory();
   const std::string etc = windir + "\\system32\\drivers\\etc\\";
-  return {etc + "hosts",         etc + "Originalhosts.bak",
-          etc + "Lasthosts.bak", etc + "Replacedhosts.bak",
+  return {etc + "hosts",         etc + kOriginalName,
+          etc + kLastName,       etc + kReplacedName,
           etc + "Swaphosts.bak", etc + "Swaphosts.txt",
           etc + "Swaphosts.new"};
 }
@@ -400,7 +405,8 @@ HostsSettled settle_hosts_files() {
     }
   } else if (record.kind == Record::kRestored) {
     const Swapped swapped = look_into_swapped(paths);
-    const Kept kept = keep_swapped(paths, swapped, keeping_name(paths, swapped));
+    const Kept kept =
+        keep_swapped(paths, swapped, keeping_name(paths, swapped));
     settled = kept.done ? done : HostsSettled{std::nullopt, "", true};
     settled.kept_as = kept.done ? kept.kept_as : "";
   } else {

@@ -159,8 +159,9 @@ struct HostsRestore {
 // says where it goes. When no name can keep it (restoring the original
 // while both are taken), or the backup cannot be moved in, it is put
 // back where it was. Any of Swaphosts.bak, Swaphosts.txt and
-// Swaphosts.new taken refuses the restore. A restore that |settled| finished moves nothing
-// more and says what that one did; one that is stuck moves nothing.
+// Swaphosts.new taken refuses the restore. A restore that |settled|
+// finished moves nothing more and says what that one did; one that is
+// stuck moves nothing.
 HostsRestore restore_backup(HostsBackup backup, const HostsSettled& settled);
 
 #endif  // NETMEND_HOSTS_HOSTS_STORE_H_
